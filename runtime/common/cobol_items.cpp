@@ -5,9 +5,34 @@
 
 #include <libcob.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace qv {
 
 int cobol_item_count() { return cob_is_initialized() ? cob_get_num_params() : -1; }
+
+void* passed_item(int n, void* item) {
+    const int count = cobol_item_count();
+    return count >= 0 && count < n ? nullptr : item;
+}
+
+void require_item_count(const char* entry, int takes) {
+    if (const int passed = cobol_item_count(); passed >= 0 && passed != takes) end_run_on_item_count(entry, passed, takes);
+}
+
+void require_least_items(const char* entry, int least) {
+    if (const int passed = cobol_item_count(); passed >= 0 && passed < least)
+        end_run_on_item_count(entry, passed, least, false);
+}
+
+void end_run_on_item_count(const char* entry, int passed, int takes, bool exactly) {
+    std::fprintf(stderr, "%s called with %d items; it takes %s %d. The run ends.\n", entry, passed,
+                 exactly ? "exactly" : "at least", takes);
+    std::fflush(nullptr);
+    if (cob_is_initialized()) cob_stop_run(kRunEndedStatus);
+    std::exit(kRunEndedStatus);
+}
 
 size_t cobol_item_size(int n, const void* item) {
     if (item == nullptr || n < 1 || !cob_is_initialized()) return 0;

@@ -183,10 +183,12 @@ qv::wm::Items cobol_sizes(void* p1, void* p2, void* p3, void* p4) {
 // Items a COBOL caller did not pass (CALL "QV32" USING with fewer than four)
 // are missing, whatever the registers of the call hold in their place: the
 // item check then refuses the call instead of reading and writing through
-// them. The frame counts only when it is this call's (its first item is ours).
+// them. The frame counts only when it is this call's: its first item is
+// ours, or it holds no item at all.
 void drop_unpassed(void*& p1, void*& p2, void*& p3, void*& p4) {
-    if (qv::cobol_item_size(1, p1) == 0) return;
     const int count = qv::cobol_item_count();
+    if (count != 0 && qv::cobol_item_size(1, p1) == 0) return;
+    if (count < 1) p1 = nullptr;
     if (count < 2) p2 = nullptr;
     if (count < 3) p3 = nullptr;
     if (count < 4) p4 = nullptr;

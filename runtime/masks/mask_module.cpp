@@ -112,11 +112,14 @@ int run(const MaskItems& items, bool formatting) {
     }
 
     int result = kDone;
-    // The value and its NUL must fit the caller's area; a length that does not is no length.
+    // The value and its NUL must fit the caller's area; a length that does not
+    // is no length. Formatting a length of 0 or less gives 0; a length the area
+    // cannot hold gives 8 from both entries, so that a caller never takes the
+    // untouched text for a display.
     if (items.length <= 0 || static_cast<size_t>(items.length) >= items.text.size()) {
         trace_line(s, formatting ? "MASK called with zero length !!" : "DEMASK Called with zero lenght !!",
                    text_of(items.text), {items.length});
-        if (!formatting) result = kZeroLength;
+        if (!formatting || items.length > 0) result = kZeroLength;
     } else {
         take_items(call, items, s);
         const uint8_t kind = items.kind;
@@ -301,10 +304,12 @@ qv::masks::MaskItems caller_items(void* text, void* kind, void* length, void* lo
 }  // namespace
 
 extern "C" QV_EXPORT int QV_MASK(void* text, void* kind, void* length, void* locale, void* mask) {
+    qv::require_item_count("QV_MASK", 5);
     return qv::masks::format(caller_items(text, kind, length, locale, mask));
 }
 
 extern "C" QV_EXPORT int QV_DEMASK(void* text, void* kind, void* length, void* locale, void* mask) {
+    qv::require_item_count("QV_DEMASK", 5);
     return qv::masks::parse(caller_items(text, kind, length, locale, mask));
 }
 

@@ -27,7 +27,7 @@ inline constexpr int kDone = 0;
 inline constexpr int kTooManyCharacters = 1;  // template parse: the first L were stored
 inline constexpr int kDigitsDropped = 4;      // numeric parse: integer digits lost, or a typed minus in an unsigned field;
                                               // template kind "S": the last L were stored
-inline constexpr int kZeroLength = 8;
+inline constexpr int kZeroLength = 8;          // no field length, or one the text area cannot hold
 inline constexpr int kInvalidDateTime = 16;
 
 // The longest display text (then a NUL), and how much typed text is read.
@@ -45,7 +45,8 @@ struct MaskItems {
     bool value_traced = true;
 };
 
-// QV_MASK: formats; always returns 0.
+// QV_MASK: formats; returns 0, or 8 for a field length that the text area
+// cannot hold with its NUL (the text is left as it is).
 int format(const MaskItems& items);
 // QV_DEMASK: parses; returns one of the result codes.
 int parse(const MaskItems& items);

@@ -251,6 +251,7 @@ MutableBytes definition_item(void* item, size_t fallback) {
 // converted size). RETURN-CODE 0 when converted or already current, 20 for a
 // newer layout, 24/28/32 for a definition that cannot be converted safely.
 extern "C" QV_EXPORT int QV_REFMT(void* definition) {
+    definition = qv::passed_item(1, definition);
     if (definition == nullptr) return static_cast<int>(DefStatus::kMalformed);
     const SizeResult size = converted_size(ByteView(static_cast<unsigned char*>(definition), 6));
     if (size.status != DefStatus::kOk) return static_cast<int>(size.status);
@@ -260,6 +261,8 @@ extern "C" QV_EXPORT int QV_REFMT(void* definition) {
 // QV_REFMT_SIZE (item 1: a definition, packed or plain; item 2: 32-bit size).
 // Only the first six bytes of the definition are read.
 extern "C" QV_EXPORT int QV_REFMT_SIZE(void* definition, void* size) {
+    definition = qv::passed_item(1, definition);
+    size = qv::passed_item(2, size);
     if (definition == nullptr || size == nullptr) return static_cast<int>(DefStatus::kMalformed);
     // A size item shorter than 32 bits would be written past.
     if (qv::size_or(qv::cobol_item_size(2, size), sizeof(int32_t)) < sizeof(int32_t)) {
@@ -272,5 +275,9 @@ extern "C" QV_EXPORT int QV_REFMT_SIZE(void* definition, void* size) {
     return static_cast<int>(result.status);
 }
 
-// QV_XPND-D: kept for the programs that bind it; does nothing.
-extern "C" QV_EXPORT int QV_XPND__D(void*, void*, void*, void*, void*, void*) { return 0; }
+// QV_XPND-D: kept for the programs that bind it; does nothing with its six
+// items, but takes exactly six, as every counted call does.
+extern "C" QV_EXPORT int QV_XPND__D(void*, void*, void*, void*, void*, void*) {
+    qv::require_item_count("QV_XPND-D", 6);
+    return 0;
+}

@@ -218,6 +218,8 @@ using namespace qv::panel;
 // come from the COBOL caller when it can be asked; else the plain
 // definition's total length and the packed-size bound stand for them.
 extern "C" QV_EXPORT int QK_PACK(void* output, void* plain) {
+    output = qv::passed_item(1, output);
+    plain = qv::passed_item(2, plain);
     if (output == nullptr || plain == nullptr) return static_cast<int>(DefStatus::kMalformed);
     auto* in = static_cast<const unsigned char*>(plain);
     size_t in_size = qv::cobol_item_size(2, plain);
@@ -233,6 +235,8 @@ extern "C" QV_EXPORT int QK_PACK(void* output, void* plain) {
 
 // QK_UNPACK (item 1: packed definition, item 2: output area).
 extern "C" QV_EXPORT int QK_UNPACK(void* packed, void* output) {
+    packed = qv::passed_item(1, packed);
+    output = qv::passed_item(2, output);
     if (output == nullptr || packed == nullptr) return static_cast<int>(DefStatus::kMalformed);
     auto* in = static_cast<const unsigned char*>(packed);
     size_t in_size = qv::cobol_item_size(1, packed);

@@ -99,10 +99,15 @@ using namespace qv::panel;
 // QV_GETSTRING (item 1: request, item 2: output area, item 3: Panel-1,
 // item 4: the converted Panel-2). The output area is the caller's item as the
 // COBOL program declared it, else the classic 32,000 bytes; Panel-1 and
-// Panel-2 likewise, else the lengths the definition's header gives.
+// Panel-2 likewise, else the lengths the definition's header gives. An item
+// missing (fewer than four from a COBOL caller, or omitted) gives 24.
 extern "C" QV_EXPORT int QV_GETSTRING(void* request, void* output, void* panel1, void* panel2) {
     qv::TraceControlRecord& record = util_trace_record();
     if (record.first_call.bytes[0] == 'Y') qv::trace::register_program(record);
+    request = qv::passed_item(1, request);
+    output = qv::passed_item(2, output);
+    panel1 = qv::passed_item(3, panel1);
+    panel2 = qv::passed_item(4, panel2);
     if (request == nullptr || output == nullptr || panel1 == nullptr || panel2 == nullptr) {
         return static_cast<int>(DefStatus::kMalformed);
     }
@@ -126,10 +131,12 @@ extern "C" QV_EXPORT int QV_GETSTRING(void* request, void* output, void* panel1,
 }
 
 // QK_GETSTRINGEXTENT (item 1: window, item 2: NUL-terminated text, item 3:
-// text extent record). Every device context of the platform selects the
+// text extent record); 24 when a COBOL caller passed fewer than three. Every device context of the platform selects the
 // default GUI font, so the window does not change the result.
 extern "C" QV_EXPORT int QK_GETSTRINGEXTENT(void* window, void* text, void* extent) {
     (void)window;
+    text = qv::passed_item(2, text);
+    extent = qv::passed_item(3, extent);
     if (text == nullptr || extent == nullptr) return static_cast<int>(DefStatus::kMalformed);
     if (qv::size_or(qv::cobol_item_size(3, extent), sizeof(TextExtentRecord)) < sizeof(TextExtentRecord)) {
         return static_cast<int>(DefStatus::kAreaTooSmall);

@@ -475,15 +475,17 @@ void reset_file_transfer_for_testing() {
 
 // QV_XFER (counted call, 2 items): the cell holding the session block's
 // handle (read on the first call only) and the 1,024-byte name, replaced by
-// the local copy's path.
+// the local copy's path. Both items are read and written only within the
+// size a COBOL caller gave them.
 extern "C" QV_EXPORT int QV_XFER(void* cell, void* name) {
     using namespace qv::remote;
+    qv::require_item_count("QV_XFER", 2);
     if (!name) return 0;
     XferModule& m = xfer_module();
     std::lock_guard lock(m.mutex);
     if (m.first) {
         m.first = false;
-        if (cell) std::memcpy(&m.block_handle, cell, 4);
+        if (cell) std::memcpy(&m.block_handle, cell, std::min<size_t>(qv::size_or(qv::cobol_item_size(1, cell), 4), 4));
         m.fetcher = std::make_unique<FileFetcher>();
     }
     const size_t size = std::min<size_t>(qv::size_or(qv::cobol_item_size(2, name), 1024), 1024);

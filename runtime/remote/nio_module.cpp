@@ -519,11 +519,13 @@ void network_io(NetworkRequestBlock& block, DataItem data) {
 }  // namespace qv::remote
 
 // QV_NIO (counted call, 2 items): the network request block and the data
-// buffer. A block item shorter than 2,006 bytes is left alone.
+// buffer. A block item shorter than 2,006 bytes is left alone: RETURN-CODE
+// 24 says that nothing ran.
 extern "C" QV_EXPORT int QV_NIO(void* block, void* data) {
-    if (!block) return 0;
+    qv::require_item_count("QV_NIO", 2);
+    if (!block) return qv::kItemShort;
     const size_t block_size = qv::cobol_item_size(1, block);
-    if (block_size > 0 && block_size < sizeof(qv::remote::NetworkRequestBlock)) return 0;
+    if (block_size > 0 && block_size < sizeof(qv::remote::NetworkRequestBlock)) return qv::kItemShort;
     qv::remote::DataItem item{data, qv::size_or(qv::cobol_item_size(2, data), qv::remote::kUnknownSize)};
     if (!data) item.size = 0;
     qv::remote::network_io(qv::record_at<qv::remote::NetworkRequestBlock>(block), item);

@@ -309,10 +309,13 @@ void session_crypt(CryptoControlBlock& block, DataItem buffer) {
 }  // namespace qv::remote
 
 // QV_CRYPT (counted call, 2 items): the crypto control block and the buffer.
+// A block item shorter than 281 bytes is left alone: RETURN-CODE 24 says
+// that nothing ran.
 extern "C" QV_EXPORT int QV_CRYPT(void* block, void* buffer) {
-    if (!block) return 0;
+    qv::require_item_count("QV_CRYPT", 2);
+    if (!block) return qv::kItemShort;
     const size_t block_size = qv::cobol_item_size(1, block);
-    if (block_size > 0 && block_size < sizeof(qv::remote::CryptoControlBlock)) return 0;
+    if (block_size > 0 && block_size < sizeof(qv::remote::CryptoControlBlock)) return qv::kItemShort;
     qv::remote::DataItem item{buffer, qv::size_or(qv::cobol_item_size(2, buffer), qv::remote::kUnknownSize)};
     qv::remote::session_crypt(qv::record_at<qv::remote::CryptoControlBlock>(block), item);
     return 0;

@@ -52,12 +52,15 @@ int nonfatal_box(Call& c) {
 // started"; later calls do nothing.
 constexpr Wrapper kMainEntry{
     .name = "QV_API",
+    .summary = "the wrapper module's main entry: the first call registers the module for tracing",
     .items = {},
     .body = module_main_entry,
 };
 
 constexpr Wrapper kNonfatalBox{
     .name = "QX_NONFATALMESSAGEBOX",
+    .summary = "shows a warning box with the text (item {4}) and the active panel (item {3}), owned by the window "
+               "(item {2}); the run goes on",
     .items = {item::record(), item::number(), item::area(10), item::area(kMessageLimit + 1)},
     .body = nonfatal_box,
 };

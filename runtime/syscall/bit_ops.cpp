@@ -25,9 +25,10 @@ int32_t combine(Call& c) {
 // QX_AND, QX_OR, QX_XOR: the entry's own name as pre-call text, no result
 // item, the result line with pattern and value before and after.
 template <typename Op>
-constexpr Wrapper combine_wrapper(const char* name, const char* text) {
+constexpr Wrapper combine_wrapper(const char* name, const char* summary, const char* text) {
     return Wrapper{
         .name = name,
+        .summary = summary,
         .items = {item::record(), item::number(), item::number()},
         .pre_text = name,
         .call = &combine<Op>,
@@ -37,12 +38,19 @@ constexpr Wrapper combine_wrapper(const char* name, const char* text) {
     };
 }
 
-constexpr Wrapper kAnd = combine_wrapper<std::bit_and<int32_t>>("QX_AND", "AND         (Pattern/Before/After)");
-constexpr Wrapper kOr = combine_wrapper<std::bit_or<int32_t>>("QX_OR", "OR          (Pattern/Before/After)");
-constexpr Wrapper kXor = combine_wrapper<std::bit_xor<int32_t>>("QX_XOR", "XOR         (Pattern/Before/After)");
+constexpr Wrapper kAnd = combine_wrapper<std::bit_and<int32_t>>(
+    "QX_AND", "the value (item {3}) := the value AND the pattern (item {2}); item {3} gets the result",
+    "AND         (Pattern/Before/After)");
+constexpr Wrapper kOr = combine_wrapper<std::bit_or<int32_t>>(
+    "QX_OR", "the value (item {3}) := the value OR the pattern (item {2}); item {3} gets the result",
+    "OR          (Pattern/Before/After)");
+constexpr Wrapper kXor = combine_wrapper<std::bit_xor<int32_t>>(
+    "QX_XOR", "the value (item {3}) := the value XOR the pattern (item {2}); item {3} gets the result",
+    "XOR         (Pattern/Before/After)");
 
 constexpr Wrapper kNot{
     .name = "QX_NOT",
+    .summary = "the value (item {2}) := its bits inverted; item {2} gets the result",
     .items = {item::record(), item::number()},
     .pre_text = "QX_NOT",
     .call =
@@ -60,6 +68,7 @@ constexpr Wrapper kNot{
 // bit 31 may be set (WS_POPUP), so no magnitude is taken.
 constexpr Wrapper kAndTest{
     .name = "QX_ANDT",
+    .summary = "item {4} := 1 when every bit of the pattern (item {2}) is set in the value (item {3}), else 0",
     .items = {item::record(), item::number(), item::number(), item::result()},
     .pre_text = "QX_ANDT",
     .call =
@@ -83,6 +92,7 @@ size_t room(const Call& c, int k, int32_t length) {
 
 constexpr Wrapper kBigFill{
     .name = "QX_BIGFILL",
+    .summary = "fills the first (item {2}) bytes of item {4} with the byte of item {3}, within item {4}",
     .items = {item::record(), item::number(), item::area(1), item::area()},
     .pre_text = "QX_BIGFILL",
     .call =
@@ -99,6 +109,7 @@ constexpr Wrapper kBigFill{
 // Moves between overlapping areas as if through a buffer.
 constexpr Wrapper kBigMove{
     .name = "QX_BIGMOVE",
+    .summary = "moves (item {2}) bytes from item {3} to item {4}, overlap allowed, within both items",
     .items = {item::record(), item::number(), item::area(), item::area()},
     .pre_text = "QX_BIGMOVE",
     .call =
@@ -155,9 +166,10 @@ int32_t unpack(Call& c) {
 }
 
 // QX_BITPACK, QX_BITUNPACK: the count checked first, no result line.
-constexpr Wrapper bit_string_wrapper(const char* name, int32_t (*operation)(Call&)) {
+constexpr Wrapper bit_string_wrapper(const char* name, const char* summary, int32_t (*operation)(Call&)) {
     return Wrapper{
         .name = name,
+        .summary = summary,
         .items = {item::record(), item::number16(), item::area(), item::area()},
         .pre_text = name,
         .call = operation,
@@ -167,8 +179,16 @@ constexpr Wrapper bit_string_wrapper(const char* name, int32_t (*operation)(Call
     };
 }
 
-constexpr Wrapper kBitPack = bit_string_wrapper("QX_BITPACK", pack);
-constexpr Wrapper kBitUnpack = bit_string_wrapper("QX_BITUNPACK", unpack);
+constexpr Wrapper kBitPack = bit_string_wrapper(
+    "QX_BITPACK",
+    "packs the first (item {2}) bytes of item {3} into the bit string item {4}, most significant bit first: a byte "
+    "other than X'00' sets its bit; item {4} gets the result",
+    pack);
+constexpr Wrapper kBitUnpack = bit_string_wrapper(
+    "QX_BITUNPACK",
+    "spreads the first (item {2}) bits of the bit string item {4} over item {3}: \"X\" for a set bit, X'00' for "
+    "a clear one; item {3} gets the result",
+    unpack);
 
 }  // namespace
 

@@ -182,11 +182,6 @@ void end_run() {
     std::exit(kFatalExitStatus);
 }
 
-void end_run_on_item_count(const char* symbol, int passed, int expected) {
-    std::fprintf(stderr, "%s called with %d items; it takes exactly %d. The run ends.\n", symbol, passed, expected);
-    end_run();
-}
-
 void fatal_error_box(const LayerState& st, std::string_view routine, std::string_view text) {
     std::string body;
     std::string_view caller = st.caller.program.view();
@@ -219,6 +214,7 @@ constexpr Wrapper kGetLastError{
 // control block (status and message only). No registration, no line.
 constexpr Wrapper kGetRcInfo{
     .name = "QK_GET_RC_INFO",
+    .summary = "the error code and text kept at the last captured failure into the control block's status and message",
     .items = {item::area(sizeof(ApiControlBlock))},
     .body =
         [](Call& c) {

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "runtime/common/cobol_items.h"
 #include "runtime/syscall/wrapper_engine.h"
 
 namespace qv::wrap {
 
 // Exit status of a run ended by the fatal error box or by a call with a
 // wrong number of items.
-inline constexpr int kFatalExitStatus = 16;
+inline constexpr int kFatalExitStatus = kRunEndedStatus;
 
 // Last-error capture: keeps GetLastError's code and its system text (for
 // QK_GET_RC_INFO and QX_GETLASTERROR), writes the failure line when the
@@ -43,9 +44,5 @@ void error_code_trace(Call& call);
 
 // Ends the run: the COBOL run unit stops (files closed) with kFatalExitStatus.
 [[noreturn]] void end_run();
-
-// The exact-count rule broken: reports the entry and the counts on standard
-// error and ends the run.
-[[noreturn]] void end_run_on_item_count(const char* symbol, int passed, int expected);
 
 }  // namespace qv::wrap

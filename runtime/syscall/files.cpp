@@ -85,6 +85,7 @@ constexpr Wrapper kCreateDirectory{
 // its own; no trace, no capture, so the kept errors stay as they were.
 constexpr Wrapper kCreateDirectoryErr{
     .name = "QK_CREATEDIRECTORYERR",
+    .summary = "CreateDirectory, and the platform's error code into item {4} (0 when it succeeded); no trace",
     .items = {item::area(kPath), item::area(12), item::result(), item::number()},
     .body = [](Call& c) {
         TextArg path(c.items, 1);

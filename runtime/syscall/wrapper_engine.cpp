@@ -366,7 +366,7 @@ int invoke_from_cobol(const Wrapper& w, Role role, void* const* given, int n, co
     Items items = items_of(w, role, given, n);
     if (const int passed = cobol_item_count(); passed >= 0) {
         // The exact-count rule: the entry demands its own number of items.
-        if (passed != n) end_run_on_item_count(symbol, passed, n);
+        if (passed != n) qv::end_run_on_item_count(symbol, passed, n);
         const int shift = items.count() - n;
         for (int g = 1; g <= n; ++g) {
             if (!given[g - 1]) continue;

@@ -147,7 +147,7 @@ struct LayerState {
 
 enum class Kind : uint8_t {
     Unused,
-    Record,      // the caller's trace control record (item 1; declared 61 bytes, 60 read)
+    Record,      // the caller's trace control record (item 1, 60 bytes)
     Number,      // 4-byte signed integer, native order
     Short,       // 2-byte signed integer, native order
     Area,        // text, buffer or record passed by address; size = declared length (0: not bounded)
@@ -161,7 +161,7 @@ struct ItemSpec {
 };
 
 namespace item {
-constexpr ItemSpec record() { return {Kind::Record, 61}; }
+constexpr ItemSpec record() { return {Kind::Record, 60}; }
 constexpr ItemSpec number() { return {Kind::Number, 4}; }
 constexpr ItemSpec number16() { return {Kind::Short, 2}; }
 constexpr ItemSpec area(int32_t declared = 0) { return {Kind::Area, declared}; }
@@ -384,6 +384,9 @@ enum class FailLine : uint8_t {
 
 struct Wrapper {
     const char* name = nullptr;              // entry name as spelled, e.g. "QX_CLOSEHANDLE"
+    // What the entry does, for the entry reference, when it wraps no platform
+    // function; "{k}" stands for the number of the traced entry's item k.
+    const char* summary = nullptr;
     const Module* module = &kApiModule;
     ItemSpec items[kMaxItems] = {};          // items of the traced entry, item 1 first
     const char* pre_text = nullptr;          // pre-call text (null: no pre-call line)

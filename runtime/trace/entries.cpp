@@ -3,10 +3,11 @@
 // QV_DB, QV_LOG and the log switch entries serve the library only.
 //
 // When a COBOL program is the caller, the number and size of its items are
-// known from its call frame: an item it left out counts as omitted (its
-// parameter holds no address of the caller's), and an item shorter than its
-// record is worked on in a blank-filled copy, of which only the caller's own
-// bytes are written back.
+// known from its call frame: the exported entries take exactly their number
+// of items (another count ends the run), the internal ones count an item the
+// caller left out as omitted (its parameter holds no address of the
+// caller's), and an item shorter than its record is worked on in a
+// blank-filled copy, of which only the caller's own bytes are written back.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -21,14 +22,6 @@ namespace {
 // the caller is not a COBOL program (or did not pass that many items).
 size_t item_size(int n, const void* item, size_t declared) {
     return qv::size_or(qv::cobol_item_size(n, item), declared);
-}
-
-// Item `n` as the caller passed it, or null when a COBOL caller passed
-// fewer items.
-void* passed(int n, void* item) {
-    const int count = qv::cobol_item_count();
-    if (count >= 0 && count < n) return nullptr;
-    return item;
 }
 
 // A record laid over a caller's item of `size` bytes.
@@ -62,7 +55,7 @@ int32_t number_item(void* item, int n) {
 }
 
 int log_line_entry(void* line) {
-    line = passed(1, line);
+    line = qv::passed_item(1, line);
     if (line == nullptr) return 0;
     ItemRecord<qv::TraceLine> item(line, item_size(1, line, sizeof(qv::TraceLine)));
     qv::trace::write_line(item.get());
@@ -74,7 +67,7 @@ int log_line_entry(void* line) {
 extern "C" {
 
 QV_EXPORT int QX_DB(void* record) {
-    record = passed(1, record);
+    qv::require_item_count("QX_DB", 1);
     if (record == nullptr) return 0;
     ItemRecord<qv::TraceControlRecord> item(record, item_size(1, record, sizeof(qv::TraceControlRecord)));
     qv::trace::register_program(item.get());
@@ -86,12 +79,15 @@ int QV_DB() {
     return 0;
 }
 
-QV_EXPORT int QX_DB_LOG(void* line) { return log_line_entry(line); }
+QV_EXPORT int QX_DB_LOG(void* line) {
+    qv::require_item_count("QX_DB_LOG", 1);
+    return log_line_entry(line);
+}
 
 int QV_LOG(void* line) { return log_line_entry(line); }
 
 int QX_DB_GET_LOG_SWITCH(void* item) {
-    item = passed(1, item);
+    item = qv::passed_item(1, item);
     if (item == nullptr) return 0;
     qv::trace::LogSwitch value = qv::trace::get_log_switch();
     char pair[2] = {value.level, value.state};
@@ -100,7 +96,7 @@ int QX_DB_GET_LOG_SWITCH(void* item) {
 }
 
 int QX_DB_SET_LOG_SWITCH(void* item) {
-    item = passed(1, item);
+    item = qv::passed_item(1, item);
     if (item == nullptr) return 0;
     char pair[2] = {' ', ' '};
     std::memcpy(pair, item, std::min<size_t>(item_size(1, item, 2), 2));
@@ -109,12 +105,7 @@ int QX_DB_SET_LOG_SWITCH(void* item) {
 }
 
 QV_EXPORT int QX_DB_WMSG(void* line, void* window, void* message, void* wparam, void* lparam, void* level) {
-    line = passed(1, line);
-    window = passed(2, window);
-    message = passed(3, message);
-    wparam = passed(4, wparam);
-    lparam = passed(5, lparam);
-    level = passed(6, level);
+    qv::require_item_count("QX_DB_WMSG", 6);
     if (line == nullptr) return 0;
     int32_t values[4] = {number_item(window, 2), number_item(message, 3), number_item(wparam, 4),
                          number_item(lparam, 5)};

@@ -270,9 +270,11 @@ void short_block(void* block, size_t size) {
 }
 
 // An exported entry's items: from a COBOL caller only those it passed, each
-// with its size; from any other caller as they come.
-void run_exported(void* block, void* const (&items)[6]) {
-    if (block == nullptr) return;
+// with its size; from any other caller as they come. RETURN-CODE 0, or 24
+// when the control block is missing or short and nothing ran.
+int run_exported(const char* entry, void* block, void* const (&items)[6]) {
+    qv::require_least_items(entry, 1);
+    if (block == nullptr) return qv::kItemShort;
     const int count = qv::cobol_item_count();
     qv::winfunc::Item given[6];
     for (int k = 0; k < 6; ++k) {
@@ -281,8 +283,12 @@ void run_exported(void* block, void* const (&items)[6]) {
         given[k] = {items[k], size > 0 ? size : qv::winfunc::kUnknownSize};
     }
     size_t block_size = qv::cobol_item_size(1, block);
-    if (block_size > 0 && block_size < sizeof(qv::ApiControlBlock)) return short_block(block, block_size);
+    if (block_size > 0 && block_size < sizeof(qv::ApiControlBlock)) {
+        short_block(block, block_size);
+        return qv::kItemShort;
+    }
     qv::winfunc::run_service(qv::record_at<qv::ApiControlBlock>(block), given);
+    return 0;
 }
 
 }  // namespace
@@ -305,14 +311,12 @@ int QX_WINAPI_INIT(void* global_area) {
 
 extern "C" QV_EXPORT int QVWAPI(void* block, void* item2, void* item3, void* item4, void* item5, void* item6,
                                 void* item7) {
-    run_exported(block, {item2, item3, item4, item5, item6, item7});
-    return 0;
+    return run_exported("QVWAPI", block, {item2, item3, item4, item5, item6, item7});
 }
 
 extern "C" QV_EXPORT int QK_WINAPI(void* block, void* item2, void* item3, void* item4, void* item5, void* item6,
                                    void* item7) {
-    run_exported(block, {item2, item3, item4, item5, item6, item7});
-    return 0;
+    return run_exported("QK_WINAPI", block, {item2, item3, item4, item5, item6, item7});
 }
 
 extern "C" int QX_WINAPI_INIT(void* global_area) { return qv::entry::QX_WINAPI_INIT(global_area); }

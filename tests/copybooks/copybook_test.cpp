@@ -11,6 +11,7 @@
 
 #include "qvplat/winsock.h"
 #include "runtime/common/api_control_block.h"
+#include "runtime/common/mask_records.h"
 #include "runtime/common/panel_records.h"
 #include "runtime/common/trace_records.h"
 #include "runtime/panel/panel_definition.h"
@@ -42,6 +43,10 @@ struct Member {
 
 std::vector<Member> members() {
     using qv::ApiControlBlock;
+    using qv::DateTimeMask;
+    using qv::LocaleBlock;
+    using qv::NumericMask;
+    using qv::TemplateMask;
     using qv::TraceControlRecord;
     using qv::TraceLine;
     using qv::panel::Panel1;
@@ -76,6 +81,30 @@ std::vector<Member> members() {
         {"QVSTRREQ", "QV-STRING-REQUEST", true, sizeof(StringRequest),
          {QV_F(StringRequest, language, "QV-SR-LANGUAGE", true), QV_F(StringRequest, type, "QV-SR-TYPE", true),
           QV_F(StringRequest, number, "QV-SR-NUMBER", true)}},
+        {"QVLOCALE", "QV-LOCALE-BLOCK", true, sizeof(LocaleBlock),
+         {QV_F(LocaleBlock, date_separator, "QV-LB-DATE-SEP", false),
+          QV_F(LocaleBlock, date_order, "QV-LB-DATE-ORDER", false),
+          QV_F(LocaleBlock, time_separator, "QV-LB-TIME-SEP", false),
+          QV_F(LocaleBlock, time_format, "QV-LB-TIME-FORMAT", false),
+          QV_F(LocaleBlock, decimal_point, "QV-LB-DECIMAL", false),
+          QV_F(LocaleBlock, thousands_separator, "QV-LB-THOUSANDS", false),
+          QV_F(LocaleBlock, negative_sign, "QV-LB-NEGATIVE", false),
+          QV_F(LocaleBlock, positive_sign, "QV-LB-POSITIVE", false),
+          QV_F(LocaleBlock, currency_symbol, "QV-LB-CURRENCY", false),
+          QV_F(LocaleBlock, sign_characters, "QV-LB-SIGN-CHARS", false)}},
+        {"QVMASKRC", "QV-MASK-RECORD", true, sizeof(NumericMask),
+         {QV_F(NumericMask, options, "QV-MK-OPTIONS", false), QV_F(NumericMask, decimal_point, "QV-MK-DECIMAL", false),
+          QV_F(NumericMask, thousands, "QV-MK-THOUSANDS", false),
+          QV_F(NumericMask, leading_zeros, "QV-MK-ZEROS", false),
+          QV_F(NumericMask, positive_sign, "QV-MK-POSITIVE", false),
+          QV_F(NumericMask, negative_sign, "QV-MK-NEGATIVE", false),
+          QV_F(NumericMask, currency_symbol, "QV-MK-CURRENCY", false),
+          QV_F(NumericMask, string_pool, "QV-MK-POOL", false),
+          QV_F(TemplateMask, options, "QV-MK-T-OPTIONS", false),
+          QV_F(TemplateMask, placeholder, "QV-MK-PLACEHOLDER", false),
+          QV_F(TemplateMask, pattern, "QV-MK-PATTERN", false),
+          QV_F(DateTimeMask, options, "QV-MK-D-OPTIONS", false),
+          QV_F(DateTimeMask, separator, "QV-MK-SEPARATOR", false)}},
         {"QVTXTEXT", "QV-TEXT-EXTENT", true, sizeof(TextExtentRecord),
          {QV_F(TextExtentRecord, width, "QV-TE-WIDTH", true), QV_F(TextExtentRecord, height, "QV-TE-HEIGHT", true),
           QV_F(TextExtentRecord, ave_char_width, "QV-TE-AVE-WIDTH", true),

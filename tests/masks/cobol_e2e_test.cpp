@@ -107,5 +107,43 @@ TEST_F(MaskTest, CobolProgramShowsAndReadsBackItsFields) {
     }
 }
 
+// A text area that cannot hold the field's value and its NUL: both entries
+// leave it as it is and say so with 8, never 0 as if a display were made.
+constexpr const char* kShortAreaProgram = R"COB(
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. MASKSHORT.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01 FIELD-TEXT       PIC X(7) VALUE "0012345".
+       01 NUM-KIND         PIC X VALUE X"02".
+       01 FLD-LEN          PIC S9(4) COMP-5 VALUE 7.
+       COPY QVLOCALE.
+       COPY QVMASKRC.
+       PROCEDURE DIVISION.
+           MOVE LOW-VALUES TO QV-MASK-RECORD
+           CALL "QV_MASK" USING FIELD-TEXT NUM-KIND FLD-LEN
+               QV-LOCALE-BLOCK QV-MASK-RECORD
+           DISPLAY "MASK " RETURN-CODE " [" FIELD-TEXT "]"
+           CALL "QV_DEMASK" USING FIELD-TEXT NUM-KIND FLD-LEN
+               QV-LOCALE-BLOCK QV-MASK-RECORD
+           DISPLAY "DEMASK " RETURN-CODE " [" FIELD-TEXT "]"
+           MOVE 6 TO FLD-LEN
+           CALL "QV_MASK" USING FIELD-TEXT NUM-KIND FLD-LEN
+               QV-LOCALE-BLOCK QV-MASK-RECORD
+           DISPLAY "FITS " RETURN-CODE
+           MOVE 0 TO RETURN-CODE
+           STOP RUN.
+)COB";
+
+TEST_F(MaskTest, ATextAreaThatCannotHoldTheFieldIsLeftAsItIsWithResult8) {
+    auto program = build_cobol(home_.path(), "maskshort", kShortAreaProgram);
+    ASSERT_FALSE(program.empty());
+    RunResult r = run({program.string()}, {{"QV_HOME", home_.path().string()}}, home_.path());
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("MASK +000000008 [0012345]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("DEMASK +000000008 [0012345]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("FITS +000000000"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -1,7 +1,6 @@
 // End to end: a COBOL program compiled by cobc registers with QX_DB and
 // writes trace lines with QX_DB_LOG under QV=2F; EVENT.LOG is checked byte
-// for byte; a short item is neither read nor written past its end, and an
-// item left out of the call is neither read nor written.
+// for byte; a short item is neither read nor written past its end.
 #include "qvplat/message_box.h"
 #include "tests/support/cobol.h"
 #include "tests/trace/trace_fixture.h"
@@ -19,6 +18,7 @@ const char* kProgram = R"COB(       IDENTIFICATION DIVISION.
        01 W-MSG           PIC S9(9) COMP-5 VALUE 512.
        01 W-WP            PIC S9(9) COMP-5 VALUE 0.
        01 W-LP            PIC S9(9) COMP-5 VALUE 0.
+       01 W-LEVEL         PIC X VALUE SPACE.
        01 SHORT-AREA.
           05 SHORT-LINE   PIC X(100).
           05 GUARD        PIC X(65).
@@ -45,11 +45,9 @@ const char* kProgram = R"COB(       IDENTIFICATION DIVISION.
            MOVE ALL "G" TO GUARD
            CALL "QX_DB_LOG" USING SHORT-LINE
            DISPLAY "SHORT [" SHORT-LINE(1:3) "] " GUARD(1:5)
-      *    Items left out: nothing is read or written in their place.
-           CALL "QX_DB_LOG"
-           CALL "QX_DB"
            MOVE SPACES TO TRACE-LINE
            CALL "QX_DB_WMSG" USING TRACE-LINE W-HWND W-MSG W-WP W-LP
+               W-LEVEL
            DISPLAY "NAMED [" QV-TL-TEXT(1:12) "]"
            STOP RUN.
 )COB";

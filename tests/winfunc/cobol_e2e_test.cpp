@@ -184,7 +184,8 @@ TEST(WinfuncCobol, AShortControlBlockIsAnsweredWithAFailureItCanHold) {
     auto program = build_cobol(home.path(), "wapishrt", kShortBlockProgram);
     ASSERT_FALSE(program.empty());
     RunResult r = run({program.string()}, {{"QV_HOME", home.path().string()}}, home.path());
-    EXPECT_EQ(r.exit_code, 0) << r.err;
+    // Nothing ran: RETURN-CODE 24, which STOP RUN makes the run's status.
+    EXPECT_EQ(r.exit_code, 24) << r.err;
     std::string message = "QVWAPI: the API control block is 80 bytes, not 265; nothing was run.";
     message.resize(72, ' ');
     EXPECT_EQ(r.out, "RC  0000\nSTATUS  0024\n" + message + "|\nTINY ab\n");
