@@ -522,6 +522,14 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
     } else if (blank_when_zero) {
         e.value_form = '2';
     }
+    // JUSTIFIED goes only with a plain alphanumeric field: the COBOL compiler
+    // refuses it on a numeric or an edited one.
+    const bool edited_text = !p.numeric && (p.has_symbol('B') || p.has_symbol('0') || p.has_symbol('/'));
+    if (e.justified != '0' && (e.value_form != '0' || edited_text)) {
+        ch.set_line_from_record(e.entry_line.bytes);
+        ch.diagnostic(2, "JUSTIFIED");
+        e.justified = '0';
+    }
 
     bool variable = e.conditional_entry != '0' || (ew.has_repetition && ew.depending) ||
                     (ctx.conditional_level > 1) || ctx.depending_level != 0;
