@@ -357,8 +357,7 @@ const DiagnosticCase kCases[] = {
      {"error: 176 BLANK WHEN ZERO with S or * in the picture: the two do not go together"},
      {}},
     // JUSTIFIED on a numeric or an edited entry, which cobc refuses: said
-    // at the entry. On a plain alphanumeric one it stays (the page shows it
-    // right-justified: "1" in six columns).
+    // at the entry (on a plain alphanumeric one it stays: justified_value).
     {"justified_numeric",
      "REPORT IS R1",
      {"RD  R1 PAGE LIMIT 20.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A",
@@ -374,14 +373,6 @@ const DiagnosticCase kCases[] = {
      "PIC XBX",
      {"error: 2 JUSTIFIED is not allowed here"},
      {}},
-    {"justified_text",
-     "REPORT IS R1",
-     {"RD  R1 PAGE LIMIT 20.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC X(6) VALUE \"1\" JUSTIFIED.",
-      "    02  COLUMN 8 PIC 99 SOURCE W-A."},
-     {"D1"},
-     "JUSTIFIED.",
-     {},
-     {"     1 01"}},
     // A floating-point picture: cobc makes the field one position shorter
     // than its picture and prints no exponent, so it is refused.
     {"floating_point_picture",
