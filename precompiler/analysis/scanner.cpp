@@ -84,9 +84,13 @@ Scanner::Stage Scanner::identification() {
         }
     }
     if (scan_state_ == scan::kProgramId) {
+        // The word after PROGRAM-ID is the program's name, never a header:
+        // a program named SD or FD is no file entry.
         ch_->copy();
-        paragraph_period();
+        kept_line_ = ch_->line();
+        period_check();
     } else {
+        if (!switch_s()) program_id_missing();
         generate("PROGRAM-ID.");
     }
     program_name();

@@ -98,6 +98,7 @@ private:
     void end_working_storage();
     uint32_t place(uint32_t handle);
     void missing_word(int number, std::string_view word);
+    void program_id_missing();
     void generate(std::string_view text);
     void program_name();
     void program_attributes();

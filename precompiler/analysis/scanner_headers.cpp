@@ -302,6 +302,19 @@ void Scanner::missing_word(int number, std::string_view word) {
     ch_->issue_diagnostic();
 }
 
+// A source program without its PROGRAM-ID paragraph (an empty source too):
+// the COBOL compiler refuses what would be generated from it, so the run
+// fails here, at the line where the paragraph should stand. A user-defined
+// function's FUNCTION-ID takes its place.
+void Scanner::program_id_missing() {
+    ch_->look();
+    if (ch_->is("FUNCTION-ID")) return;
+    // A source without program text has loaded no token: its first line
+    // is where the paragraph belongs.
+    if (ch_->line() == 0) ch_->set_line(1);
+    missing_word(9, "PROGRAM-ID");
+}
+
 uint32_t Scanner::place(uint32_t handle) { return ch_->insertion_point(handle); }
 
 // A missing header under switch S, on a new line in area A.

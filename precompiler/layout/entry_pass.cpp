@@ -427,9 +427,13 @@ void Phase::analyse_picture(EntryRecord& e) {
             report.extension_refused = '2';
         }
     }
-    if (!p.valid) {
+    // A floating-point picture (E) is refused like one in error: the COBOL
+    // compiler gives such a field one position less than its picture shows
+    // (placing every later field of the line a column off) and edits no
+    // exponent into it.
+    if (!p.valid || p.floating_point) {
         ch.set_line_from_record(e.entry_line.bytes);
-        ch.diagnostic(75);
+        ch.diagnostic(p.valid ? 177 : 75);
         e.picture.set(tcb.default_picture.get());
         e.value_form = '0';
         e.longest_literal.set(1);
@@ -505,15 +509,26 @@ void Phase::complete_elementary(EntryRecord& e, int16_t entry_no) {
         e.sign = '0';
     }
 
-    if (ew.blank_when_zero_pending) {
-        if (e.value_form == '0') {
-            ch.set_line_from_record(e.entry_line.bytes);
-            ch.diagnostic(172);
-        }
-        else
-            e.value_form = '2';
-    } else if (ctx.blank_when_zero != '0' && e.value_form != '0') {
+    // BLANK WHEN ZERO, the entry's own or its group's. The COBOL compiler
+    // refuses it on a picture with S or *, so such an entry is told at its
+    // line rather than left for the compiler to refuse in generated text.
+    const bool blank_when_zero = ew.blank_when_zero_pending || (ctx.blank_when_zero != '0' && e.value_form != '0');
+    if (ew.blank_when_zero_pending && e.value_form == '0') {
+        ch.set_line_from_record(e.entry_line.bytes);
+        ch.diagnostic(172);
+    } else if (blank_when_zero && (p.sign_at_start || p.has_symbol('*'))) {
+        ch.set_line_from_record(e.entry_line.bytes);
+        ch.diagnostic(176);
+    } else if (blank_when_zero) {
         e.value_form = '2';
+    }
+    // JUSTIFIED goes only with a plain alphanumeric field: the COBOL compiler
+    // refuses it on a numeric or an edited one.
+    const bool edited_text = !p.numeric && (p.has_symbol('B') || p.has_symbol('0') || p.has_symbol('/'));
+    if (e.justified != '0' && (e.value_form != '0' || edited_text)) {
+        ch.set_line_from_record(e.entry_line.bytes);
+        ch.diagnostic(2, "JUSTIFIED");
+        e.justified = '0';
     }
 
     bool variable = e.conditional_entry != '0' || (ew.has_repetition && ew.depending) ||

@@ -161,6 +161,7 @@ private:
             if (decimal_point_ || integers_ + decimals_ == 0) leading_scale_ += n;
             else trailing_scale_ += n;
         } else {
+            if (c == 'E') r_.floating_point = true;
             insertions_ += n;  // B, 0, / and the like
             other_symbol_ = true;
             edited_ = true;

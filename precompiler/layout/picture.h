@@ -42,6 +42,13 @@ struct PictureCounts {
         int32_t count;
     };
     std::vector<Run> symbol_runs;    // every run of the string, for the double-byte rewrite
+    bool floating_point = false;     // E met: a floating-point picture
+
+    bool has_symbol(char symbol) const {
+        for (const Run& run : symbol_runs)
+            if (run.symbol == symbol) return true;
+        return false;
+    }
 };
 
 // The largest size a picture may give: the size fields of the records are

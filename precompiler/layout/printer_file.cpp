@@ -51,7 +51,7 @@ bool PrinterFileReader::next_record() {
         if (s.record[6] == '*') continue;
         const std::string sequence = s.record.substr(0, 6);
         if (sequence != "      " && sequence.find_first_not_of("0123456789") != std::string::npos)
-            printer_file_error("invalid sequence columns");
+            printer_file_warning("invalid sequence columns");
         column_ = 8;
         return true;
     }
@@ -93,7 +93,9 @@ Pair find_name(const Compiled& c, const std::string& name) {
     return {};
 }
 
-void printer_file_error(const std::string& message) {
+namespace {
+
+void printer_file_message(const std::string& message, const char* severity) {
     ServiceState& s = state();
     char number[16];
     std::snprintf(number, sizeof number, "%3d", s.line_number);
@@ -102,10 +104,18 @@ void printer_file_error(const std::string& message) {
     layout::console_line(std::string("error in Printer File on line: ") + number);
     layout::console_line("contents:" + s.record);
     layout::console_line(padded);
-    std::fprintf(stderr, "%s:%d: error: %s\n", s.file_label.c_str(), s.line_number, message.c_str());
+    std::fprintf(stderr, "%s:%d: %s: %s\n", s.file_label.c_str(), s.line_number, severity, message.c_str());
     std::fflush(stderr);
-    s.errors_in_call = true;
 }
+
+}  // namespace
+
+void printer_file_error(const std::string& message) {
+    printer_file_message(message, "error");
+    state().errors_in_call = true;
+}
+
+void printer_file_warning(const std::string& message) { printer_file_message(message, "warning"); }
 
 namespace {
 

@@ -121,6 +121,9 @@ void use_state(int slot);
 // Shows a printer-file error: the three console lines, and one line on
 // standard error naming the file and line.
 void printer_file_error(const std::string& message);
+// The same three console lines for a fault that loses nothing (the record is
+// still used): standard error says a warning and the run does not fail.
+void printer_file_warning(const std::string& message);
 
 // The class and member of style name `name` in `c` (the first match), or
 // {0, 0}.

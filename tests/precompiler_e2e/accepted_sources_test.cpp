@@ -470,4 +470,36 @@ TEST_F(AcceptedSources, SourceEndingInAGroupEntryIsAnError) {
     EXPECT_NE(r.err.find(": error: 12 the source ends inside the REPORT SECTION"), std::string::npos) << r.err;
 }
 
+// The program's head: a program named like a file entry (SD, FD) is
+// precompiled as any other and prints its page; a source without its
+// PROGRAM-ID paragraph (an empty one too), which cobc would refuse, fails
+// with the paragraph asked for at the line where it belongs.
+TEST_F(AcceptedSources, ProgramIdIsNamedOrAskedFor) {
+    const std::string source = qvtest::read_file(cases / "columns.cob");
+    const std::string id = "PROGRAM-ID. COLUMNS.";
+    const std::string page = qvtest::read_file(cases / "columns.txt");
+    for (const char* name : {"SD", "FD"}) {
+        std::string named = source;
+        named.replace(named.find(id), id.size(), std::string("PROGRAM-ID. ") + name + ".");
+        build_and_run(name, named);
+        EXPECT_EQ(report(), page) << name;
+    }
+    struct Refused {
+        const char* name;
+        std::string source;
+        int line;
+    };
+    const Refused refused[] = {
+        {"empty", "", 1},
+        {"comment_only", "      * nothing but a comment\n", 1},
+        {"no_paragraph", "       IDENTIFICATION DIVISION.\n       DATA DIVISION.\n", 2},
+    };
+    for (const Refused& r : refused) {
+        qvtest::write_file(dir / (std::string(r.name) + ".cob"), r.source);
+        auto ran = ybrw(r.name);
+        EXPECT_EQ(ran.exit_code, 1) << r.name;
+        EXPECT_EQ(ran.err, std::string(r.name) + ".cob:" + std::to_string(r.line) + ": error: 9 PROGRAM-ID expected\n");
+    }
+}
+
 }  // namespace

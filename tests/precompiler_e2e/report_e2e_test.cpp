@@ -1507,6 +1507,25 @@ TEST_F(Precompiled, PrinterFileErrorsAreDiagnosed) {
     }
 }
 
+// A printer file whose only fault is a sequence field that is not digits
+// keeps the record's text: a warning on the console and standard error, the
+// run stays clean and the report prints with the codes of that record.
+TEST_F(Precompiled, PrinterFileSequenceColumnsAreAWarning) {
+    std::string printer_file = qvtest::read_file(cases / "styles.rwp");
+    printer_file.replace(printer_file.find("000020"), 6, "00A020");
+    qvtest::write_file(dir / "LASER.RWP", printer_file);
+    fs::copy_file(cases / "styles.cob", dir / "styles.cob");
+    auto r = ybrw("styles");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("LASER.RWP:2: warning: invalid sequence columns\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(": error: "), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("error in Printer File on line:   2"), std::string::npos) << r.out;
+    auto compiled = cobc({"-x", "-I", support.string(), "-o", "styles"}, "styles.cbl");
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+    EXPECT_EQ(run_program("styles", (support / "modules").string()).exit_code, 0);
+    EXPECT_EQ(report(), qvtest::read_file(cases / "styles.txt"));
+}
+
 // Under the name prefix switch (switch S) a MODE clause's handler call has
 // no routine stem ("CTL"): refused at the clause (184), the run fails.
 TEST_F(Precompiled, HandlerCallWithoutRoutineIsRefused) {

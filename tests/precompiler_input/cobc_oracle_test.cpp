@@ -71,6 +71,10 @@ std::vector<OracleCase> cases() {
                                                           fx("        ==COPY== BY ==01 C PIC X.==.") + fx("COPY REC.") +
                                                           fx("01 REC PIC X."),
          {{"REC.cpy", fx("01 REC-1 PIC X.") + fx("01 REC PIC X.")}}},
+        {"a directive from column 7, in the source and in a member",
+         head() + "      >>SOURCE FORMAT FREE\n01 W-A PIC 9.\n>>SOURCE FORMAT FIXED\n" + fx("COPY FREE7.") +
+             fx("01 W-C PIC X."),
+         {{"FREE7.cpy", "      >>SOURCE FORMAT FREE\n01 W-B PIC 99 VALUE 7.\n   01 W-D PIC X.\n>>SOURCE FORMAT FIXED\n"}}},
     };
 }
 

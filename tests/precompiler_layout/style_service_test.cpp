@@ -367,7 +367,6 @@ TEST_F(StyleService, BadPrinterFilesGiveMessagesAndFailTheRun) {
     } cases[] = {
         {"word first", "000010 BOLD BEGINS 'x'\n", "order of statements is wrong", 1},
         {"class after style", "       STYLE B BEGINS 'x'\n       CLASS F IS A B\n", "order of statements is wrong", 2},
-        {"sequence", "00A010 STYLE B BEGINS 'x'\n", "invalid sequence columns", 1},
         {"begins twice", "       STYLE B BEGINS 'x' BEGINS 'y'\n", "statement has invalid syntax", 1},
         {"open literal", "       STYLE B BEGINS 'x\n", "statement has invalid syntax", 1},
         {"ends of class", "       CLASS F IS A B\n       STYLE A ENDS 'x'\n", "ENDS invalid for CLASS style", 2},
@@ -375,7 +374,6 @@ TEST_F(StyleService, BadPrinterFilesGiveMessagesAndFailTheRun) {
         {"implicit", "       STYLE B BEGINS 'x'\n       IMPLICIT STYLE FOR FILE IS Q\n", "unknown STYLE name", 2},
         {"names", many_names, "too many names not in CLASS", 93},
         {"statements", many_statements, "too many STYLE entries", 130},
-        {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + "\n\x01\x02", "invalid sequence columns", 1},
     };
     for (const Case& c : cases) {
         file("BAD.RWP", c.text);
@@ -412,6 +410,29 @@ TEST_F(StyleService, BadPrinterFilesGiveMessagesAndFailTheRun) {
     call('1', "BAD");
     EXPECT_EQ(call('2', "N92").diagnostic, 332);
     EXPECT_EQ(call('2', "N91").code, "\"x\"");
+}
+
+// A sequence field that is neither blank nor digits: the console shows the
+// record as for any printer-file error, but the record's text is used and
+// the run does not fail (standard error says a warning).
+TEST_F(StyleService, SequenceColumnsOnlyWarn) {
+    file("SEQ.RWP", "00A010 STYLE B BEGINS 'x'\n");
+    Answer a = call('1', "SEQ");
+    EXPECT_NE(a.console.find("error in Printer File on line:   1\ncontents:00A010 STYLE B"), std::string::npos)
+        << a.console;
+    EXPECT_NE(a.console.find("invalid sequence columns    \n"), std::string::npos) << a.console;
+    EXPECT_EQ(a.errors, "SEQ.RWP:1: warning: invalid sequence columns\n");
+    EXPECT_EQ(a.diagnostic, 0);
+    EXPECT_EQ(call('2', "B").code, "\"x\"");
+    call('3');
+    call('9');
+    // A binary file has no sequence columns either: said, and it holds no
+    // style, so a request for one is refused.
+    file("BIN.RWP", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + "\n\x01\x02");
+    a = call('1', "BIN");
+    EXPECT_EQ(a.errors, "BIN.RWP:1: warning: invalid sequence columns\nBIN.RWP:2: warning: invalid sequence columns\n");
+    EXPECT_EQ(a.diagnostic, 0);
+    EXPECT_EQ(call('2', "B").diagnostic, 332);
 }
 
 TEST_F(StyleService, FilesThatCannotBeReadAsPrinterFiles) {

@@ -331,6 +331,9 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
     if (fixed) {
         first = 8;
         while (first <= 72 && at(line, first) == ' ') ++first;
+        // A ">>" directive may begin in the indicator column, as the COBOL
+        // compiler takes it; it is no bad indicator.
+        if (first == 8 && at(line, 7) == '>' && at(line, 8) == '>') first = 7;
         if (!code_line_seen_) {
             bool digits = true;
             for (int c = 1; c <= 6; ++c) digits = digits && is_digit(at(line, c));
@@ -376,8 +379,8 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
             // A debugging line outside WITH DEBUGGING MODE is a comment, as
             // the compiler takes it; it keeps its "D" in the output.
             if (rec.exclusion == 0) rec.exclusion = kExclComment;
-        } else if (fixed && first >= 7 && !(at(line, 7) == ' ' || at(line, 7) == '-' || upper(at(line, 7)) == 'D' ||
-                                            is_digit(at(line, 7)))) {
+        } else if (fixed && first >= 7 && !chevron_directive &&
+                   !(at(line, 7) == ' ' || at(line, 7) == '-' || upper(at(line, 7)) == 'D' || is_digit(at(line, 7)))) {
             if (rec.exclusion == 0) {
                 if (at(line, 7) == '/') {
                     rec.exclusion = kExclPageComment;
