@@ -179,6 +179,22 @@ qvtest::RunResult precompile(const fs::path& dir) {
                        {{"SOURCE_DATE_EPOCH", "1700000000"}}, dir);
 }
 
+// The report file the run wrote (empty when none). A record sequential
+// file holds each record at its full length: a record written over the one
+// before (after a carriage return) stands after that one's blanks, which the
+// printer overwrites, so they are left out here.
+std::string report_file(const fs::path& dir, unsigned file_kinds) {
+    std::string file = fs::exists(dir / "report.out") ? qvtest::read_file(dir / "report.out") : "";
+    if (file_kinds & rwgen::kRecordSequential)
+        for (size_t at = file.find('\r'); at != std::string::npos; at = file.find('\r', at + 1)) {
+            size_t from = at;
+            while (from > 0 && file[from - 1] == ' ') --from;
+            file.erase(from, at - from);
+            at = from;
+        }
+    return file;
+}
+
 // Whether `text` holds the texts of `sequence` in their order.
 std::string missing_in_order(const std::string& text, const std::vector<std::string>& sequence) {
     size_t at = 0;
@@ -316,7 +332,7 @@ Outcome check_form(uint64_t seed, bool pending, const fs::path& dir, bool layout
     if (run.exit_code != 0 || run.out.find("GEN-END") == std::string::npos || run.err != fc.run_errors)
         return fail("the run ended with status " + std::to_string(run.exit_code) + ":\n" + run.out + run.err +
                     (fc.run_errors.empty() ? "" : "the model's error output:\n" + fc.run_errors));
-    const std::string file = fs::exists(dir / "report.out") ? qvtest::read_file(dir / "report.out") : "";
+    const std::string file = report_file(dir, o.file_kinds);
     if (fc.exact) {
         const auto got = qvtest::printed_lines(file);
         if (got != fc.page)
@@ -401,8 +417,7 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, boo
     if (program.error_use && run.out.find("GEN-ERR 01") == std::string::npos)
         return fail("USE AFTER STANDARD ERROR did not run once:\n" + run.out);
     const auto want = rwgen::expected_page(program);
-    const auto got = fs::exists(dir / "report.out") ? qvtest::printed_lines(qvtest::read_file(dir / "report.out"))
-                                                    : std::vector<std::string>{};
+    const auto got = qvtest::printed_lines(report_file(dir, o.file_kinds));
     if (got != want)
         return fail("the page differs from the model's, " + first_difference(want, got) + "want:\n" +
                     page_text(want) + "got:\n" + page_text(got));
@@ -419,9 +434,7 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, boo
     if (their_run.exit_code != 0) return o;
     o.not_compared.clear();
     o.compared = true;
-    const auto their_page = fs::exists(theirs / "report.out")
-                                ? qvtest::printed_lines(qvtest::read_file(theirs / "report.out"))
-                                : std::vector<std::string>{};
+    const auto their_page = qvtest::printed_lines(report_file(theirs, o.file_kinds));
     if (their_page != got)
         return fail("cobc's own report writer prints otherwise, " + first_difference(their_page, got) +
                     "theirs:\n" + page_text(their_page) + "ours:\n" + page_text(got));
@@ -557,11 +570,20 @@ void print_pairs(const std::vector<int>& drew, const std::vector<int>& passed, c
 void print_grammar(const std::vector<int>& drew, const std::vector<int>& passed, const std::vector<int>& refused) {
     const std::vector<rwgen::Production>& productions = rwgen::grammar();
     std::printf("\n%-16s %-62s %6s %6s %7s\n", "grammar", "production", "drawn", "passed", "refused");
+    const auto& forms = rwgen::clause_forms();
     int drawn = 0, all_passed = 0, all_refused = 0;
     std::vector<std::string> undrawn;
     for (size_t k = 0; k < productions.size(); ++k) {
-        std::printf("%-16s %-62s %6d %6d %7d\n", productions[k].clause, productions[k].alternative, drew[k], passed[k],
-                    refused[k]);
+        // A production whose every form meets a known fault is drawn only
+        // with the pending forms.
+        int fault = 0;
+        for (int f : rwgen::production_forms(productions[k])) {
+            const int pending = forms[static_cast<size_t>(f)].pending_fault;
+            fault = fault < 0 || !pending ? -1 : pending;
+        }
+        const std::string note = fault > 0 ? "  pending fault " + std::to_string(fault) : "";
+        std::printf("%-16s %-62s %6d %6d %7d%s\n", productions[k].clause, productions[k].alternative, drew[k],
+                    passed[k], refused[k], note.c_str());
         drawn += drew[k] > 0;
         all_passed += drew[k] > 0 && passed[k] == drew[k];
         all_refused += refused[k] > 0;

@@ -1316,7 +1316,16 @@ private:
         line(0, "ENVIRONMENT DIVISION.");
         line(0, "INPUT-OUTPUT SECTION.");
         line(0, "FILE-CONTROL.");
+        // The report file's organization, and GLOBAL in its FD, from a
+        // stream of their own, so that the forms keep their draws.
+        Rng kind(seed_ ^ 0x510e527fade682d1ull);
+        const int organization = mode_.empty() ? kind.below(3) : 0;
+        const bool global_file = kind.chance(20);
         line(4, "SELECT PRN ASSIGN TO \"report.out\"");
+        if (organization == 1) line(8, "ORGANIZATION IS LINE SEQUENTIAL");
+        if (organization == 2) line(8, "ORGANIZATION IS SEQUENTIAL");
+        if (organization) fc.forms.push_back(organization == 1 ? kLineSequentialFile : kRecordSequentialFile);
+        if (global_file) fc.forms.push_back(kGlobalFileOneProgram);
         if (buffer_) line(8, "WITH PAGE BUFFER");
         if (styled_) line(8, test_printer_ ? "TYPE IS TEST" : deferred_ ? "TYPE IS GENPRT DEFERRED" : "TYPE IS GENPRT");
         if (!mode_.empty()) line(8, "MODE IS " + mode_);
@@ -1330,7 +1339,7 @@ private:
         line(0, "DATA DIVISION.");
         line(0, "FILE SECTION.");
         if (shared_ == 2) line(0, "FD  PRS REPORT IS RPT.");
-        line(0, "FD  PRN");
+        line(0, global_file ? "FD  PRN IS GLOBAL" : "FD  PRN");
         // A report file named by 31 characters is refused at its FD (the
         // report's RD is refused too, later); groups and items pass at 31.
         if (!names_.empty() && names_.front().second.size() > 30 && fc.diagnostic == 0) {

@@ -305,9 +305,12 @@ FormCase mixed_case(Rng& rng, bool pending) {
     footing(rows.back().c);
     PrintLine all;
     all.at(1, "ALL").at(5, zeds(final_tot, 4));
-    // Both choices keep their totals; the condition at TERMINATE picks the
-    // one printed.
-    if (sum_choices) all.at(10, zeds(rows.back().f == 1 ? sum_i : sum_j, 4));
+    // Both choices of SUM ... PRESENT WHEN ... SUM keep their totals; the
+    // condition at TERMINATE picks the one printed. In SUM a WHEN cond b WHEN
+    // OTHER the operand after the SUM term's condition is the entry's own
+    // content, which becomes the last choice without its SUM term (warning
+    // 323): W-J as it stands.
+    if (sum_choices) all.at(10, zeds(rows.back().f == 1 ? sum_i : pick == 0 ? sum_j : 2 * rows.back().i, 4));
     if (places) all.at(27, zeds(te_x, 5)).at(33, zeds(te_y, 5));
     fc.page.push_back(all.str());
     return fc;
@@ -391,26 +394,37 @@ FormCase repeated_case(Rng& rng, bool pending) {
     return fc;
 }
 
-// A GLOBAL report whose statements a contained program runs: GENERATE of
-// the report name for each row (its totals, SUM UPON its DETAIL or
-// without UPON, add; no DETAIL prints), INITIATE and TERMINATE there or in
-// the container.
+// A GLOBAL report whose statements a contained program runs: for each
+// row GENERATE of the report name (its totals, SUM UPON its DETAIL or
+// without UPON, add; no DETAIL prints) or of the DETAIL, which a USE GLOBAL
+// procedure of the container suppresses in the rows whose W-P is 1 (its
+// totals still add); INITIATE and TERMINATE there or in the container.
 FormCase nested_generate_case(Rng& rng, bool pending) {
     FormCase fc;
     ReportFile file = draw_file(rng, fc, false);
-    const bool upon = pending && rng.chance(50), inner_bounds = rng.chance(50);
-    mark(fc, upon ? "GENERATE report-name from a contained program, SUM UPON its DETAIL"
-                  : "GENERATE report-name from a contained program");
+    const bool summary = rng.chance(50);
+    const bool upon = (!summary || pending) && rng.chance(50), inner_bounds = rng.chance(50);
+    if (summary)
+        mark(fc, upon ? "GENERATE report-name from a contained program, SUM UPON its DETAIL"
+                      : "GENERATE report-name from a contained program");
+    else
+        mark(fc, "SUPPRESS PRINTING in a USE GLOBAL procedure, run from a contained program");
+    if (!summary) mark(fc, "USE GLOBAL BEFORE REPORTING");
     if (inner_bounds) mark(fc, "INITIATE and TERMINATE from a contained program");
-    std::vector<std::pair<char, int>> rows;
+    struct Row {
+        char c;
+        int i, p;
+    };
+    std::vector<Row> rows;
     char c = 'A';
     for (int r = rng.between(2, 7); r > 0; --r) {
         if (!rows.empty() && rng.chance(40)) ++c;
-        rows.push_back({c, rng.between(1, 99)});
+        rows.push_back({c, rng.between(1, 99), rng.between(0, 1)});
     }
     Source s;
     write_head(s, "GENNST", file, "RPT");
     s.line(0, "01  W-I PIC 99 VALUE 0 GLOBAL.");
+    s.line(0, "01  W-P PIC 9 VALUE 0 GLOBAL.");
     s.line(0, "01  W-C PIC X VALUE \"A\" GLOBAL.");
     s.line(0, "REPORT SECTION.");
     s.line(0, "RD  RPT IS GLOBAL CONTROLS ARE FINAL W-C");
@@ -425,11 +439,21 @@ FormCase nested_generate_case(Rng& rng, bool pending) {
     s.line(4, "02  COLUMN 1 PIC X(3) VALUE \"TOT\".");
     s.line(4, "02  COLUMN 5 PIC ZZZ9 " + sum);
     s.line(0, "PROCEDURE DIVISION.");
+    if (!summary) {
+        s.line(0, "DECLARATIVES.");
+        s.line(0, "D-USE SECTION.");
+        s.line(4, "USE GLOBAL BEFORE REPORTING D-ONE.");
+        s.line(0, "D-USE-P.");
+        s.line(4, "IF W-P = 1 SUPPRESS PRINTING.");
+        s.line(0, "END DECLARATIVES.");
+        s.line(0, "MAIN-S SECTION.");
+        s.line(0, "M-START.");
+    }
     s.line(4, "OPEN OUTPUT PRN.");
     if (!inner_bounds) s.line(4, "INITIATE RPT.");
     for (size_t k = 0; k < rows.size(); ++k) {
-        s.line(4, std::string("MOVE \"") + rows[k].first + "\" TO W-C MOVE " + std::to_string(rows[k].second) +
-                      " TO W-I");
+        s.line(4, std::string("MOVE \"") + rows[k].c + "\" TO W-C MOVE " + std::to_string(rows[k].i) + " TO W-I");
+        s.line(4, "MOVE " + std::to_string(rows[k].p) + " TO W-P");
         s.line(4, std::string("CALL \"") + (k == 0 && inner_bounds ? "GENFST" : "GENINN") + "\"");
     }
     s.line(4, inner_bounds ? "CALL \"GENLST\"." : "TERMINATE RPT.");
@@ -444,23 +468,25 @@ FormCase nested_generate_case(Rng& rng, bool pending) {
         s.line(4, "GOBACK.");
         s.line(0, std::string("END PROGRAM ") + id + ".");
     };
-    contained("GENINN", "GENERATE RPT.");
+    const std::string generate = summary ? "GENERATE RPT." : "GENERATE D-ONE.";
+    contained("GENINN", generate);
     if (inner_bounds) {
-        contained("GENFST", "INITIATE RPT. GENERATE RPT.");
+        contained("GENFST", "INITIATE RPT. " + generate);
         contained("GENLST", "TERMINATE RPT.");
     }
     s.line(0, "END PROGRAM GENNST.");
     fc.source = s.str();
     int group = 0, total = 0;
     for (size_t k = 0; k < rows.size(); ++k) {
-        if (k > 0 && rows[k].first != rows[k - 1].first) {
-            fc.page.push_back(PrintLine().at(1, std::string(1, rows[k - 1].first)).at(3, zeds(group, 3)).str());
+        if (k > 0 && rows[k].c != rows[k - 1].c) {
+            fc.page.push_back(PrintLine().at(1, std::string(1, rows[k - 1].c)).at(3, zeds(group, 3)).str());
             group = 0;
         }
-        group += rows[k].second;
-        total += rows[k].second;
+        if (!summary && rows[k].p == 0) fc.page.push_back(two(rows[k].i));
+        group += rows[k].i;
+        total += rows[k].i;
     }
-    fc.page.push_back(PrintLine().at(1, std::string(1, rows.back().first)).at(3, zeds(group, 3)).str());
+    fc.page.push_back(PrintLine().at(1, std::string(1, rows.back().c)).at(3, zeds(group, 3)).str());
     fc.page.push_back(PrintLine().at(1, "TOT").at(5, zeds(total, 4)).str());
     return fc;
 }
