@@ -111,6 +111,27 @@ void write_head(Source& s, const std::string& id, const ReportFile& f, const std
     s.line(0, "WORKING-STORAGE SECTION.");
 }
 
+// The program's end: the report's end (TERMINATE, or a CALL of the
+// program that runs it), CLOSE, the mark of a normal end.
+void write_end(Source& s, const std::string& terminate) {
+    s.line(4, terminate);
+    s.line(4, "CLOSE PRN.");
+    s.line(4, "DISPLAY \"GEN-END\".");
+    s.line(4, "STOP RUN.");
+}
+
+// A PROCEDURE DIVISION that GENERATEs the DETAIL once for each W-I from 1
+// to `rows`.
+void write_rows(Source& s, const std::string& detail, int rows) {
+    s.line(0, "PROCEDURE DIVISION.");
+    s.line(4, "OPEN OUTPUT PRN.");
+    s.line(4, "INITIATE RPT.");
+    s.line(4, "PERFORM VARYING W-I FROM 1 BY 1 UNTIL W-I > " + std::to_string(rows));
+    s.line(8, "GENERATE " + detail);
+    s.line(4, "END-PERFORM.");
+    write_end(s, "TERMINATE RPT.");
+}
+
 // One row of the mixed programs.
 struct MixedRow {
     char c = 'A';
@@ -254,10 +275,7 @@ FormCase mixed_case(Rng& rng, bool pending) {
         s.line(4, "MOVE " + std::to_string(r.y) + " TO K-Y");
         s.line(4, "GENERATE D-LINE.");
     }
-    s.line(4, "TERMINATE RPT.");
-    s.line(4, "CLOSE PRN.");
-    s.line(4, "DISPLAY \"GEN-END\".");
-    s.line(4, "STOP RUN.");
+    write_end(s, "TERMINATE RPT.");
     fc.source = s.str();
     // The page.
     int tot = 0, cnt = 0, final_tot = 0, sum_i = 0, sum_j = 0, tx = 0, ty = 0, te_x = 0, te_y = 0;
@@ -347,16 +365,7 @@ FormCase repeated_case(Rng& rng, bool pending) {
     s.line(4, "REPEATED " + std::to_string(times) + every + ".");
     s.line(4, "02  COLUMN 1 PIC 99 SOURCE W-I.");
     if (value) s.line(4, "02  COLUMN 4 PIC XX VALUE \"AB\".");
-    s.line(0, "PROCEDURE DIVISION.");
-    s.line(4, "OPEN OUTPUT PRN.");
-    s.line(4, "INITIATE RPT.");
-    s.line(4, "PERFORM VARYING W-I FROM 1 BY 1 UNTIL W-I > " + std::to_string(rows));
-    s.line(8, "GENERATE R-ENTRY");
-    s.line(4, "END-PERFORM.");
-    s.line(4, "TERMINATE RPT.");
-    s.line(4, "CLOSE PRN.");
-    s.line(4, "DISPLAY \"GEN-END\".");
-    s.line(4, "STOP RUN.");
+    write_rows(s, "R-ENTRY", rows);
     fc.source = s.str();
     std::vector<std::string> sets;
     for (int first = 1; first <= rows; first += times) {
@@ -456,10 +465,7 @@ FormCase nested_generate_case(Rng& rng, bool pending) {
         s.line(4, "MOVE " + std::to_string(rows[k].p) + " TO W-P");
         s.line(4, std::string("CALL \"") + (k == 0 && inner_bounds ? "GENFST" : "GENINN") + "\"");
     }
-    s.line(4, inner_bounds ? "CALL \"GENLST\"." : "TERMINATE RPT.");
-    s.line(4, "CLOSE PRN.");
-    s.line(4, "DISPLAY \"GEN-END\".");
-    s.line(4, "STOP RUN.");
+    write_end(s, inner_bounds ? "CALL \"GENLST\"." : "TERMINATE RPT.");
     auto contained = [&](const char* id, const std::string& statements) {
         s.line(0, "IDENTIFICATION DIVISION.");
         s.line(0, std::string("PROGRAM-ID. ") + id + ".");
@@ -528,16 +534,7 @@ FormCase group_style_case(Rng& rng, bool /*pending*/) {
             s.line(8, "03  COLUMN 4 PIC X VALUE \"*\".");
         }
     }
-    s.line(0, "PROCEDURE DIVISION.");
-    s.line(4, "OPEN OUTPUT PRN.");
-    s.line(4, "INITIATE RPT.");
-    s.line(4, "PERFORM VARYING W-I FROM 1 BY 1 UNTIL W-I > " + std::to_string(rows));
-    s.line(8, "GENERATE D-LINE");
-    s.line(4, "END-PERFORM.");
-    s.line(4, "TERMINATE RPT.");
-    s.line(4, "CLOSE PRN.");
-    s.line(4, "DISPLAY \"GEN-END\".");
-    s.line(4, "STOP RUN.");
+    write_rows(s, "D-LINE", rows);
     fc.source = s.str();
     fc.exact = false;
     fc.page_limit = limit;
