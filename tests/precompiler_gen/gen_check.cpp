@@ -567,7 +567,8 @@ void print_pairs(const std::vector<int>& drew, const std::vector<int>& passed, c
 // The grammar table: per production, how many programs drew one of its
 // forms, how many of those passed, how many were refused on purpose; then
 // the productions left undrawn.
-void print_grammar(const std::vector<int>& drew, const std::vector<int>& passed, const std::vector<int>& refused) {
+void print_grammar(const std::vector<int>& drew, const std::vector<int>& passed, const std::vector<int>& refused,
+                   bool pending) {
     const std::vector<rwgen::Production>& productions = rwgen::grammar();
     std::printf("\n%-16s %-62s %6s %6s %7s\n", "grammar", "production", "drawn", "passed", "refused");
     const auto& forms = rwgen::clause_forms();
@@ -581,13 +582,15 @@ void print_grammar(const std::vector<int>& drew, const std::vector<int>& passed,
             const int pending = forms[static_cast<size_t>(f)].pending_fault;
             fault = fault < 0 || !pending ? -1 : pending;
         }
-        const std::string note = fault > 0 ? "  pending fault " + std::to_string(fault) : "";
+        const std::string note =
+            fault > 0 ? "  pending fault " + std::to_string(fault) + (pending ? "" : " (not drawn)") : "";
         std::printf("%-16s %-62s %6d %6d %7d%s\n", productions[k].clause, productions[k].alternative, drew[k],
                     passed[k], refused[k], note.c_str());
         drawn += drew[k] > 0;
         all_passed += drew[k] > 0 && passed[k] == drew[k];
         all_refused += refused[k] > 0;
-        if (!drew[k]) undrawn.push_back(std::string(productions[k].clause) + ": " + productions[k].alternative);
+        if (!drew[k] && (pending || fault <= 0))
+            undrawn.push_back(std::string(productions[k].clause) + ": " + productions[k].alternative);
     }
     std::printf("%zu productions, %d drawn, %d passed in every program that drew them, %d refused on purpose\n",
                 productions.size(), drawn, all_passed, all_refused);
@@ -724,7 +727,7 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
                    (pending ? "" : " (not drawn)");
         std::printf("%-50s %6d %6d  %s\n", forms[f].name, drew[f], passed[f], note.c_str());
     }
-    print_grammar(production_drew, production_passed, production_refused);
+    print_grammar(production_drew, production_passed, production_refused, pending);
     print_combinations(combined, combinations.size(), form_kinds, drew);
     print_pairs(pair_drew, pair_passed, pair_clean_failed, pending);
     std::printf("  drawn in one entry (a condition or a STYLE joined to another form's field):\n");
