@@ -30,12 +30,14 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/precompiler_e2e/precompiled.h"
 #include "tests/precompiler_gen/gen_forms.h"
+#include "tests/precompiler_gen/gen_grammar.h"
 #include "tests/precompiler_gen/gen_layout.h"
 #include "tests/precompiler_gen/gen_program.h"
 #include "tests/support/cobol.h"
@@ -59,6 +61,7 @@ struct Outcome {
     std::string not_compared;  // why not
     std::string failure;
     std::vector<int> forms;  // the clause forms the program drew
+    unsigned file_kinds = 0;  // the kinds of its report file (rwgen::FileKind)
     std::vector<int> same_entry;  // pairs of them drawn in one entry (indices in form_pairs())
     // Run after layout changes (gen_layout.h): which ones (empty: as
     // written, or a refused form program, which is not changed).
@@ -176,6 +179,22 @@ qvtest::RunResult precompile(const fs::path& dir) {
                        {{"SOURCE_DATE_EPOCH", "1700000000"}}, dir);
 }
 
+// The report file the run wrote (empty when none). A record sequential
+// file holds each record at its full length: a record written over the one
+// before (after a carriage return) stands after that one's blanks, which the
+// printer overwrites, so they are left out here.
+std::string report_file(const fs::path& dir, unsigned file_kinds) {
+    std::string file = fs::exists(dir / "report.out") ? qvtest::read_file(dir / "report.out") : "";
+    if (file_kinds & rwgen::kRecordSequential)
+        for (size_t at = file.find('\r'); at != std::string::npos; at = file.find('\r', at + 1)) {
+            size_t from = at;
+            while (from > 0 && file[from - 1] == ' ') --from;
+            file.erase(from, at - from);
+            at = from;
+        }
+    return file;
+}
+
 // Whether `text` holds the texts of `sequence` in their order.
 std::string missing_in_order(const std::string& text, const std::vector<std::string>& sequence) {
     size_t at = 0;
@@ -223,6 +242,21 @@ std::vector<int> lines_per_page(const std::string& file, const std::string& code
     }
 }
 
+// The most lines a page of the report file takes, from form feed to form
+// feed, lines of printer codes alone counted too; the line a form feed ends
+// is the last of its page.
+int longest_page(const std::string& file) {
+    int longest = 0;
+    for (size_t from = 0; from <= file.size();) {
+        const size_t end = std::min(file.find('\f', from), file.size());
+        const std::string page = file.substr(from, end - from);
+        const bool open = !page.empty() && page.back() != '\n';
+        longest = std::max(longest, static_cast<int>(std::count(page.begin(), page.end(), '\n')) + (open ? 1 : 0));
+        from = end + 1;
+    }
+    return longest;
+}
+
 std::string counts_text(const std::vector<int>& counts) {
     std::string text;
     for (int c : counts) text += (text.empty() ? "" : " ") + std::to_string(c);
@@ -264,6 +298,7 @@ Outcome check_form(uint64_t seed, bool pending, const fs::path& dir, bool layout
     Outcome o;
     const rwgen::FormCase fc = rwgen::draw_form_case(seed, pending);
     o.forms = fc.forms;
+    o.file_kinds = rwgen::file_kinds_of(fc.source);
     for (const auto& [a, b] : fc.same_entry)
         if (const int k = rwgen::pair_index(a, b); k >= 0) o.same_entry.push_back(k);
     // A refused form's diagnostic is checked at its line as written.
@@ -297,7 +332,7 @@ Outcome check_form(uint64_t seed, bool pending, const fs::path& dir, bool layout
     if (run.exit_code != 0 || run.out.find("GEN-END") == std::string::npos || run.err != fc.run_errors)
         return fail("the run ended with status " + std::to_string(run.exit_code) + ":\n" + run.out + run.err +
                     (fc.run_errors.empty() ? "" : "the model's error output:\n" + fc.run_errors));
-    const std::string file = fs::exists(dir / "report.out") ? qvtest::read_file(dir / "report.out") : "";
+    const std::string file = report_file(dir, o.file_kinds);
     if (fc.exact) {
         const auto got = qvtest::printed_lines(file);
         if (got != fc.page)
@@ -320,6 +355,12 @@ Outcome check_form(uint64_t seed, bool pending, const fs::path& dir, bool layout
         if (!lacking.empty())
             return fail(fc.second_file + " lacks [" + lacking + "] where the model puts it:\n" + second);
     }
+    if (fc.page_limit) {
+        const int longest = longest_page(file);
+        if (longest > fc.page_limit)
+            return fail("a page of the report file takes " + std::to_string(longest) + " lines, past its PAGE LIMIT " +
+                        std::to_string(fc.page_limit) + ":\n" + file);
+    }
     if (!fc.lines_per_page.empty() && lines_per_page(file, fc.code, fc.test_codes) != fc.lines_per_page)
         return fail("the report file's pages print other than " + counts_text(fc.lines_per_page) + " lines:\n" +
                     file);
@@ -334,6 +375,7 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, boo
     o.forms = rwgen::forms_of(program);
     fs::create_directories(dir);
     const std::string written = rwgen::write_source(program);
+    o.file_kinds = rwgen::file_kinds_of(written);
     const std::string source = laid_out(seed, layout, pending, written, dir, o);
     qvtest::write_file(dir / "g.cob", source);
     if (program.styled) qvtest::write_file(dir / "GENPRT.RWP", program.printer_file);
@@ -375,8 +417,7 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, boo
     if (program.error_use && run.out.find("GEN-ERR 01") == std::string::npos)
         return fail("USE AFTER STANDARD ERROR did not run once:\n" + run.out);
     const auto want = rwgen::expected_page(program);
-    const auto got = fs::exists(dir / "report.out") ? qvtest::printed_lines(qvtest::read_file(dir / "report.out"))
-                                                    : std::vector<std::string>{};
+    const auto got = qvtest::printed_lines(report_file(dir, o.file_kinds));
     if (got != want)
         return fail("the page differs from the model's, " + first_difference(want, got) + "want:\n" +
                     page_text(want) + "got:\n" + page_text(got));
@@ -393,13 +434,44 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, boo
     if (their_run.exit_code != 0) return o;
     o.not_compared.clear();
     o.compared = true;
-    const auto their_page = fs::exists(theirs / "report.out")
-                                ? qvtest::printed_lines(qvtest::read_file(theirs / "report.out"))
-                                : std::vector<std::string>{};
+    const auto their_page = qvtest::printed_lines(report_file(theirs, o.file_kinds));
     if (their_page != got)
         return fail("cobc's own report writer prints otherwise, " + first_difference(their_page, got) +
                     "theirs:\n" + page_text(their_page) + "ours:\n" + page_text(got));
     return o;
+}
+
+// Every production of the grammar names forms of the form table, at least
+// one, so that the long run draws it.
+TEST(Grammar, EveryProductionHasAForm) {
+    for (const rwgen::Production& p : rwgen::grammar()) {
+        const std::vector<int> forms = rwgen::production_forms(p);
+        EXPECT_FALSE(forms.empty()) << p.clause << ": " << p.alternative << " has no form";
+        for (size_t k = 0; k < forms.size(); ++k)
+            EXPECT_GE(forms[k], 0) << p.clause << ": " << p.alternative << " names [" << p.forms[k]
+                                   << "], which the form table lacks";
+    }
+}
+
+// The report file's kinds, from the SELECT and FD of a source.
+TEST(Grammar, FileKindsFromTheSource) {
+    const struct {
+        const char* select;
+        const char* fd;
+        unsigned kinds;
+    } cases[] = {
+        {"SELECT PRN ASSIGN TO \"report.out\".\n", "FD  PRN REPORT IS R.\n", rwgen::kLineSequential},
+        {"SELECT PRN ASSIGN TO \"report.out\"\n  ORGANIZATION IS SEQUENTIAL.\n", "FD  PRN IS GLOBAL REPORT IS R.\n",
+         rwgen::kRecordSequential | rwgen::kGlobalFile},
+        {"SELECT PRN ASSIGN TO \"report.out\"\n  TYPE IS GENPRT DEFERRED.\n", "FD  PRN REPORT IS R.\n",
+         rwgen::kLineSequential | rwgen::kDeferredPrinter},
+        {"SELECT PRN ASSIGN TO \"report.out\" MODE IS PRNT.\n", "FD  PRN REPORT IS R.\n", rwgen::kModePrnt},
+        {"SELECT PRN ASSIGN TO \"report.out\"\n  MODE IS TEST.\n", "FD  PRN REPORT IS R.\n", rwgen::kModeTest},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rwgen::file_kinds_of(std::string(c.select) + "SELECT OTHER ASSIGN TO \"x\" MODE IS TEST.\n" + c.fd),
+                  c.kinds)
+            << c.select;
 }
 
 class GeneratedPrograms : public ::testing::TestWithParam<int> {};
@@ -492,6 +564,59 @@ void print_pairs(const std::vector<int>& drew, const std::vector<int>& passed, c
     for (const std::string& u : undrawn) std::printf("  undrawn: %s\n", u.c_str());
 }
 
+// The grammar table: per production, how many programs drew one of its
+// forms, how many of those passed, how many were refused on purpose; then
+// the productions left undrawn.
+void print_grammar(const std::vector<int>& drew, const std::vector<int>& passed, const std::vector<int>& refused,
+                   bool pending) {
+    const std::vector<rwgen::Production>& productions = rwgen::grammar();
+    std::printf("\n%-16s %-62s %6s %6s %7s\n", "grammar", "production", "drawn", "passed", "refused");
+    const auto& forms = rwgen::clause_forms();
+    int drawn = 0, all_passed = 0, all_refused = 0;
+    std::vector<std::string> undrawn;
+    for (size_t k = 0; k < productions.size(); ++k) {
+        // A production whose every form meets a known fault is drawn only
+        // with the pending forms.
+        int fault = 0;
+        for (int f : rwgen::production_forms(productions[k])) {
+            const int pending = forms[static_cast<size_t>(f)].pending_fault;
+            fault = fault < 0 || !pending ? -1 : pending;
+        }
+        const std::string note =
+            fault > 0 ? "  pending fault " + std::to_string(fault) + (pending ? "" : " (not drawn)") : "";
+        std::printf("%-16s %-62s %6d %6d %7d%s\n", productions[k].clause, productions[k].alternative, drew[k],
+                    passed[k], refused[k], note.c_str());
+        drawn += drew[k] > 0;
+        all_passed += drew[k] > 0 && passed[k] == drew[k];
+        all_refused += refused[k] > 0;
+        if (!drew[k] && (pending || fault <= 0))
+            undrawn.push_back(std::string(productions[k].clause) + ": " + productions[k].alternative);
+    }
+    std::printf("%zu productions, %d drawn, %d passed in every program that drew them, %d refused on purpose\n",
+                productions.size(), drawn, all_passed, all_refused);
+    for (const std::string& u : undrawn) std::printf("  undrawn: %s\n", u.c_str());
+}
+
+// How many programs drew three forms or more together (and how many
+// different sets of forms), and under which kinds of report file the forms
+// were drawn.
+void print_combinations(int combined, size_t sets, const std::vector<unsigned>& form_kinds,
+                        const std::vector<int>& drew) {
+    std::printf("\n%d programs drew three forms or more together, %zu different sets of forms\n", combined, sets);
+    int every = 0, drawn = 0;
+    for (size_t f = 0; f < form_kinds.size(); ++f) {
+        drawn += drew[f] > 0;
+        every += form_kinds[f] == (1u << rwgen::kFileKindCount) - 1;
+    }
+    std::printf("%-28s %6s\n", "forms drawn under", "forms");
+    for (int bit = 0; bit < rwgen::kFileKindCount; ++bit) {
+        int count = 0;
+        for (unsigned kinds : form_kinds) count += (kinds >> bit) & 1u;
+        std::printf("%-28s %6d\n", rwgen::file_kind_name(bit), count);
+    }
+    std::printf("%-28s %6d of %d drawn\n", "every kind of file", every, drawn);
+}
+
 // The long run: programs from --first-seed on, checked by --jobs threads.
 int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bool pending, bool layout) {
     qvtest::TempDir temp;
@@ -512,6 +637,12 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
     // Failures of programs that meet no known fault, by pair.
     std::vector<int> pair_clean_failed(pairs.size());
     std::vector<uint64_t> layout_failed;
+    const std::vector<rwgen::Production>& productions = rwgen::grammar();
+    std::vector<int> production_drew(productions.size()), production_passed(productions.size()),
+        production_refused(productions.size());
+    std::vector<unsigned> form_kinds(forms.size());  // the file kinds each form was drawn under
+    int combined = 0;                                // programs of three forms or more
+    std::set<std::vector<int>> combinations;         // their sets of forms
     std::vector<std::thread> threads;
     for (int t = 0; t < jobs; ++t)
         threads.emplace_back([&] {
@@ -546,6 +677,24 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
                 for (int f : o.forms) {
                     ++drew[f];
                     passed[f] += o.ok;
+                    form_kinds[static_cast<size_t>(f)] |= o.file_kinds;
+                }
+                for (size_t k = 0; k < productions.size(); ++k) {
+                    bool drawn = false, refused = false;
+                    for (int f : rwgen::production_forms(productions[k]))
+                        if (std::find(o.forms.begin(), o.forms.end(), f) != o.forms.end()) {
+                            drawn = true;
+                            refused = refused || forms[static_cast<size_t>(f)].refused;
+                        }
+                    production_drew[k] += drawn;
+                    production_passed[k] += drawn && o.ok;
+                    production_refused[k] += drawn && refused;
+                }
+                if (o.forms.size() >= 3) {
+                    ++combined;
+                    std::vector<int> set = o.forms;
+                    std::sort(set.begin(), set.end());
+                    combinations.insert(set);
                 }
                 const bool known = rwgen::meets_pending(o.forms);
                 for (int k : rwgen::pairs_drawn(o.forms)) {
@@ -578,6 +727,8 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
                    (pending ? "" : " (not drawn)");
         std::printf("%-50s %6d %6d  %s\n", forms[f].name, drew[f], passed[f], note.c_str());
     }
+    print_grammar(production_drew, production_passed, production_refused, pending);
+    print_combinations(combined, combinations.size(), form_kinds, drew);
     print_pairs(pair_drew, pair_passed, pair_clean_failed, pending);
     std::printf("  drawn in one entry (a condition or a STYLE joined to another form's field):\n");
     for (size_t k = 0; k < pairs.size(); ++k)

@@ -7,6 +7,7 @@
 // GENERATEd one by one and the page follows from them.
 #include "tests/precompiler_gen/gen_forms.h"
 
+#include "tests/precompiler_gen/gen_grammar.h"
 #include "tests/precompiler_gen/gen_sums.h"
 
 #include <algorithm>
@@ -60,6 +61,13 @@ enum FormId {
     kAcrossAbsentMark,
     // Drawn by the form programs.
     kSumGroupList,
+    // Drawn by the grammar programs (gen_grammar_cases.cpp).
+    kLineSequentialFile, kRecordSequentialFile, kGlobalFileOneProgram, kFileStatus, kFileStatusQualified,
+    kQualifiedNames, kChoicesOther, kAutoVaryingChoices, kSumChoices, kCounterRoles, kNamedSumPlaces, kRepeated,
+    kRepeatedPageEnd, kGenerateReportContained, kGenerateReportContainedUpon, kBoundsContained, kDeferredDetailStyle,
+    kPrntGroupStyle,
+    // Drawn by the random programs.
+    kUseGlobal, kSuppressContained, kAutoVarying, kSumOfDetailField,
     kFormCount
 };
 
@@ -189,6 +197,28 @@ const std::vector<ClauseForm> kTable = {
     {"STYLE [WHEN] on a COLUMN list entry (VALUE or SOURCE list) [PRESENT WHEN]"},
     {"PRESENT WHEN R-H NOT = n on a double-byte or styled field of a group across the line"},
     {"SUM list in a group repeated across a CF FINAL line, one operand per occurrence"},
+    {"ORGANIZATION LINE SEQUENTIAL (report file)"},
+    {"ORGANIZATION SEQUENTIAL (record sequential report file)"},
+    {"FD ... IS GLOBAL (report file of one program)"},
+    {"FILE STATUS IS name"},
+    {"FILE STATUS IS name IN group (qualified)", 5},
+    {"qualified names (IN/OF) in SOURCE, condition, subscript, SUM, CONTROL"},
+    {"SOURCE a WHEN cond b WHEN OTHER, VALUE a WHEN cond b WHEN OTHER"},
+    {"SOURCE choices under ALLOW AUTOMATIC VARYING, OCCURS STEP", 3},
+    {"SUM a PRESENT WHEN cond SUM b, SUM a WHEN cond b WHEN OTHER"},
+    {"a named counter as SOURCE, condition, subscript, cross-footed, rolled forward"},
+    {"a named SUM list over several places, rolled forward", 2},
+    {"REPEATED n TIMES WIDTH w (DETAIL)"},
+    {"REPEATED over a page's end [beside CH ... OR PAGE]", 1},
+    {"GENERATE report-name from a contained program"},
+    {"GENERATE report-name from a contained program, SUM UPON its DETAIL", 4},
+    {"INITIATE and TERMINATE from a contained program"},
+    {"STYLE on a DETAIL group of a DEFERRED printer file", 6},
+    {"STYLE on a DETAIL group above two lines, MODE IS PRNT", 7},
+    {"USE GLOBAL BEFORE REPORTING"},
+    {"SUPPRESS PRINTING in a USE GLOBAL procedure, run from a contained program"},
+    {"ALLOW AUTOMATIC VARYING (W-K varied on a repeated line)"},
+    {"SUM of a DETAIL field's name (added when its DETAIL is generated)"},
 };
 
 // What a form of the form programs uses, for the relation below.
@@ -415,7 +445,7 @@ const std::vector<std::vector<int>>& cover(bool pending) {
 // of a run from seed 1 on draw the blocks of the cover in turn.
 int form_ordinal(uint64_t seed) {
     int n = 0;
-    for (uint64_t s = 1; s < seed; ++s) n += is_form_seed(s);
+    for (uint64_t s = 1; s < seed; ++s) n += is_form_seed(s) && !is_grammar_seed(s);
     return n;
 }
 
@@ -1286,7 +1316,16 @@ private:
         line(0, "ENVIRONMENT DIVISION.");
         line(0, "INPUT-OUTPUT SECTION.");
         line(0, "FILE-CONTROL.");
+        // The report file's organization, and GLOBAL in its FD, from a
+        // stream of their own, so that the forms keep their draws.
+        Rng kind(seed_ ^ 0x510e527fade682d1ull);
+        const int organization = mode_.empty() ? kind.below(3) : 0;
+        const bool global_file = kind.chance(20);
         line(4, "SELECT PRN ASSIGN TO \"report.out\"");
+        if (organization == 1) line(8, "ORGANIZATION IS LINE SEQUENTIAL");
+        if (organization == 2) line(8, "ORGANIZATION IS SEQUENTIAL");
+        if (organization) fc.forms.push_back(organization == 1 ? kLineSequentialFile : kRecordSequentialFile);
+        if (global_file) fc.forms.push_back(kGlobalFileOneProgram);
         if (buffer_) line(8, "WITH PAGE BUFFER");
         if (styled_) line(8, test_printer_ ? "TYPE IS TEST" : deferred_ ? "TYPE IS GENPRT DEFERRED" : "TYPE IS GENPRT");
         if (!mode_.empty()) line(8, "MODE IS " + mode_);
@@ -1300,7 +1339,7 @@ private:
         line(0, "DATA DIVISION.");
         line(0, "FILE SECTION.");
         if (shared_ == 2) line(0, "FD  PRS REPORT IS RPT.");
-        line(0, "FD  PRN");
+        line(0, global_file ? "FD  PRN IS GLOBAL" : "FD  PRN");
         // A report file named by 31 characters is refused at its FD (the
         // report's RD is refused too, later); groups and items pass at 31.
         if (!names_.empty() && names_.front().second.size() > 30 && fc.diagnostic == 0) {
@@ -2027,7 +2066,14 @@ std::vector<int> pairs_drawn(const std::vector<int>& forms) {
 bool is_form_seed(uint64_t seed) { return Rng(seed ^ 0x6a09e667f3bcc909ull).chance(25); }
 
 FormCase draw_form_case(uint64_t seed, bool pending) {
+    if (is_grammar_seed(seed)) return draw_grammar_case(seed, pending);
     return FormDrawer(seed, pending).draw();
+}
+
+int form_index(const std::string& name) {
+    for (size_t k = 0; k < kTable.size(); ++k)
+        if (name == kTable[k].name) return static_cast<int>(k);
+    return -1;
 }
 
 std::vector<int> forms_of(const Program& p) {
@@ -2040,8 +2086,10 @@ std::vector<int> forms_of(const Program& p) {
     drawn[kCollating] = !p.alphabet.empty();
     for (const Report& r : p.reports) {
         drawn[kEdi] = drawn[kEdi] || r.edi;
+        drawn[kAutoVarying] = drawn[kAutoVarying] || auto_varying(r);
         if (r.line_limit) drawn[r.wrap_past_limit ? kWrapPastLineLimit : kWrapLineLimit] = true;
-        for (const Row& row : p.rows) drawn[kGenerateReport] = drawn[kGenerateReport] || generated_group(r, row) < 0;
+        for (const Row& row : p.rows)
+            if (generated_group(r, row) < 0) drawn[p.global ? kGenerateReportContained : kGenerateReport] = true;
         for (const Sum& s : r.sums) {
             drawn[kSum] = true;
             drawn[kSumUpon] = drawn[kSumUpon] || (!s.upon.empty() && !s.implicit_upon);
@@ -2052,6 +2100,7 @@ std::vector<int> forms_of(const Program& p) {
                     drawn[same ? kCrossFooting : kRollingSum] = true;
                 }
             drawn[kSumList] = drawn[kSumList] || s.places > 1;
+            drawn[kSumOfDetailField] = drawn[kSumOfDetailField] || s.implicit_upon;
         }
         for (const Group& g : r.groups) {
             static const int types[] = {kReportHeading, kPageHeading, kControlHeading, -1, kControlFooting,
@@ -2061,6 +2110,8 @@ std::vector<int> forms_of(const Program& p) {
             drawn[kNextGroupNextPage] = drawn[kNextGroupNextPage] || g.next_page;
             drawn[kLineNextPage] = drawn[kLineNextPage] || g.line_next_page;
             drawn[kUseBeforeReporting] = drawn[kUseBeforeReporting] || g.use_before;
+            drawn[kUseGlobal] = drawn[kUseGlobal] || (p.global && g.use_global);
+            drawn[kSuppressContained] = drawn[kSuppressContained] || (p.global && g.use_global && g.suppress);
             drawn[kSuppress] = drawn[kSuppress] || (g.suppress && !g.print_switch);
             drawn[kPrintSwitch] = drawn[kPrintSwitch] || (g.suppress && g.print_switch);
             drawn[kWrap] = drawn[kWrap] || g.wrap_after > 0;

@@ -27,6 +27,8 @@ struct ClauseForm {
 
 // Every form, in the order of the printed table.
 const std::vector<ClauseForm>& clause_forms();
+// The index of the form of that name in clause_forms() (-1: none).
+int form_index(const std::string& name);
 
 // Where two forms of a form program meet: in one line of the DETAIL group
 // (each in an entry of its own), in the group, the report, the program.
@@ -77,6 +79,9 @@ struct FormCase {
     // printed line as its line number on the page, a blank and its text
     // (empty: not checked).
     std::vector<std::string> positioned;
+    // The most lines a page of the report file may take, printer codes on
+    // lines of their own counted too (0: not checked).
+    int page_limit = 0;
     // For a refused form: the diagnostic number and the source line ybrw
     // must name; ybrw must end with status 1 or 2 then.
     int diagnostic = 0;

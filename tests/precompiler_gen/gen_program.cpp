@@ -1619,7 +1619,10 @@ std::string write_source(const Program& p) {
     else if (p.global_files == 1 && !p.styled)
         w.line(4, "SELECT PRN ASSIGN TO \"report.out\" MODE IS PRNT.");
     else
-        w.line(4, "SELECT PRN ASSIGN TO \"report.out\" ORGANIZATION IS LINE SEQUENTIAL" +
+        // A fifth of them a record sequential file (from a stream of its
+        // own, so that the rest of a seed's program stays as it was).
+        w.line(4, "SELECT PRN ASSIGN TO \"report.out\" ORGANIZATION IS " +
+                      std::string(Rng(p.seed ^ 0x9b05688c2b3e6c1full).chance(20) ? "" : "LINE ") + "SEQUENTIAL" +
                       std::string(p.styled ? " TYPE IS GENPRT." : "."));
     if (errors)
         w.line(4, "SELECT W-IN ASSIGN TO \"gen-missing.dat\" ORGANIZATION IS LINE SEQUENTIAL FILE STATUS IS W-INS.");
