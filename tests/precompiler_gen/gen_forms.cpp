@@ -201,20 +201,20 @@ const std::vector<ClauseForm> kTable = {
     {"ORGANIZATION SEQUENTIAL (record sequential report file)"},
     {"FD ... IS GLOBAL (report file of one program)"},
     {"FILE STATUS IS name"},
-    {"FILE STATUS IS name IN group (qualified)", 5},
+    {"FILE STATUS IS name IN group (qualified)"},
     {"qualified names (IN/OF) in SOURCE, condition, subscript, SUM, CONTROL"},
     {"SOURCE a WHEN cond b WHEN OTHER, VALUE a WHEN cond b WHEN OTHER"},
-    {"SOURCE choices under ALLOW AUTOMATIC VARYING, OCCURS STEP", 3},
+    {"SOURCE choices under ALLOW AUTOMATIC VARYING, OCCURS STEP"},
     {"SUM a PRESENT WHEN cond SUM b, SUM a WHEN cond b WHEN OTHER"},
     {"a named counter as SOURCE, condition, subscript, cross-footed, rolled forward"},
-    {"a named SUM list over several places, rolled forward", 2},
+    {"a named SUM list over several places, rolled forward", 0, 204},
     {"REPEATED n TIMES WIDTH w (DETAIL)"},
-    {"REPEATED over a page's end [beside CH ... OR PAGE]", 1},
+    {"REPEATED over a page's end [beside CH ... OR PAGE]"},
     {"GENERATE report-name from a contained program"},
-    {"GENERATE report-name from a contained program, SUM UPON its DETAIL", 4},
+    {"GENERATE report-name from a contained program, SUM UPON its DETAIL"},
     {"INITIATE and TERMINATE from a contained program"},
-    {"STYLE on a DETAIL group of a DEFERRED printer file", 6},
-    {"STYLE on a DETAIL group above two lines, MODE IS PRNT", 7},
+    {"STYLE on a DETAIL group of a DEFERRED printer file"},
+    {"STYLE on a DETAIL group above two lines, MODE IS PRNT"},
     {"USE GLOBAL BEFORE REPORTING"},
     {"SUPPRESS PRINTING in a USE GLOBAL procedure, run from a contained program"},
     {"ALLOW AUTOMATIC VARYING (W-K varied on a repeated line)"},
@@ -2066,7 +2066,7 @@ std::vector<int> pairs_drawn(const std::vector<int>& forms) {
 bool is_form_seed(uint64_t seed) { return Rng(seed ^ 0x6a09e667f3bcc909ull).chance(25); }
 
 FormCase draw_form_case(uint64_t seed, bool pending) {
-    if (is_grammar_seed(seed)) return draw_grammar_case(seed, pending);
+    if (is_grammar_seed(seed)) return draw_grammar_case(seed);
     return FormDrawer(seed, pending).draw();
 }
 

@@ -49,6 +49,6 @@ unsigned file_kinds_of(const std::string& source);
 // A fourth of the form seeds give grammar programs (decided from a stream
 // of their own, so that the other form programs keep their cover blocks).
 bool is_grammar_seed(uint64_t seed);
-FormCase draw_grammar_case(uint64_t seed, bool pending);
+FormCase draw_grammar_case(uint64_t seed);
 
 }  // namespace rwgen

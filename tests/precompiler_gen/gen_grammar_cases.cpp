@@ -141,15 +141,15 @@ struct MixedRow {
 // A report of a DETAIL line, a footing of the control W-C and a FINAL
 // footing, holding a random choice of pieces; W-C and the items read by
 // name live in G-A and G-B, each holding W-V, W-C and W-K.
-FormCase mixed_case(Rng& rng, bool pending) {
+FormCase mixed_case(Rng& rng) {
     FormCase fc;
     ReportFile file = draw_file(rng, fc, true);
     const bool qualified = rng.chance(60), choices = rng.chance(60), sum_choices = rng.chance(50),
                roles = rng.chance(60);
-    const bool places = pending && rng.chance(40);
-    const bool auto_choices = pending && rng.chance(40);
+    const bool places = rng.chance(15);
+    const bool auto_choices = rng.chance(40);
     if (rng.chance(40)) {
-        const bool qualify = pending && rng.chance(50);
+        const bool qualify = rng.chance(50);
         if (qualify) {
             file.status = std::string("W-ST ") + (rng.chance(50) ? "IN" : "OF") + " G-A";
             mark(fc, "FILE STATUS IS name IN group (qualified)");
@@ -242,7 +242,11 @@ FormCase mixed_case(Rng& rng, bool pending) {
         s.line(4, "02  COLUMN 21 PIC ZZZ9 SUM N-CNT N-TOT.");
     }
     if (places) {
+        // A name on a SUM whose places total operands of their own names no
+        // one counter: 204 at the entry (and 398 where the name is used).
         mark(fc, "a named SUM list over several places, rolled forward");
+        fc.diagnostic = 204;
+        fc.diagnostic_line = static_cast<int>(std::count(s.str().begin(), s.str().end(), '\n')) + 1;
         s.line(4, "02  TE COLUMN 27 33 PIC ZZZZ9 SUM K-X K-Y.");
     }
     // The FINAL footing.
@@ -337,9 +341,9 @@ FormCase mixed_case(Rng& rng, bool pending) {
 // A DETAIL group REPEATED n TIMES side by side, W-I from 1 on. Over a
 // page's end (PAGE LIMIT 6, details from line 2 to 5 under a control
 // heading, perhaps repeated with OR PAGE), or within one page.
-FormCase repeated_case(Rng& rng, bool pending) {
+FormCase repeated_case(Rng& rng) {
     FormCase fc;
-    const bool page_end = pending && rng.chance(50);
+    const bool page_end = rng.chance(50);
     ReportFile file = draw_file(rng, fc, !page_end);
     const bool or_page = page_end && rng.chance(50);
     const int times = rng.between(2, 3), width = rng.between(7, 12), rows = page_end ? rng.between(7, 12)
@@ -408,11 +412,11 @@ FormCase repeated_case(Rng& rng, bool pending) {
 // without UPON, add; no DETAIL prints) or of the DETAIL, which a USE GLOBAL
 // procedure of the container suppresses in the rows whose W-P is 1 (its
 // totals still add); INITIATE and TERMINATE there or in the container.
-FormCase nested_generate_case(Rng& rng, bool pending) {
+FormCase nested_generate_case(Rng& rng) {
     FormCase fc;
     ReportFile file = draw_file(rng, fc, false);
     const bool summary = rng.chance(50);
-    const bool upon = (!summary || pending) && rng.chance(50), inner_bounds = rng.chance(50);
+    const bool upon = rng.chance(50), inner_bounds = rng.chance(50);
     if (summary)
         mark(fc, upon ? "GENERATE report-name from a contained program, SUM UPON its DETAIL"
                       : "GENERATE report-name from a contained program");
@@ -505,7 +509,7 @@ const char* kGroupPrinter =
     "000010* GENERATED PRINTER\n"
     "000020 STYLE G-GRP BEGINS '<P>' ENDS '</P>'\n";
 
-FormCase group_style_case(Rng& rng, bool /*pending*/) {
+FormCase group_style_case(Rng& rng) {
     FormCase fc;
     fc.printer_file = kGroupPrinter;
     const bool deferred = rng.chance(50), above = rng.chance(50);
@@ -548,18 +552,16 @@ FormCase group_style_case(Rng& rng, bool /*pending*/) {
     return fc;
 }
 
-using CaseWriter = FormCase (*)(Rng&, bool);
+using CaseWriter = FormCase (*)(Rng&);
 
 }  // namespace
 
 bool is_grammar_seed(uint64_t seed) { return is_form_seed(seed) && Rng(seed ^ 0x3c6ef372fe94f82bull).chance(25); }
 
-FormCase draw_grammar_case(uint64_t seed, bool pending) {
+FormCase draw_grammar_case(uint64_t seed) {
     Rng rng(seed ^ 0xa54ff53a5f1d36f1ull);
-    // The pending shapes are drawn only with the pending forms.
-    std::vector<CaseWriter> writers = {mixed_case, repeated_case, nested_generate_case};
-    if (pending) writers.push_back(group_style_case);
-    FormCase fc = writers[static_cast<size_t>(rng.below(static_cast<int>(writers.size())))](rng, pending);
+    const std::vector<CaseWriter> writers = {mixed_case, repeated_case, nested_generate_case, group_style_case};
+    FormCase fc = writers[static_cast<size_t>(rng.below(static_cast<int>(writers.size())))](rng);
     return fc;
 }
 
