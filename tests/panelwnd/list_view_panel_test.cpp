@@ -430,6 +430,28 @@ TEST_F(ListViewPanelTest, SelectionDoubleClickLabelEditColumnClickAndSavedWidths
     }
 }
 
+// The line of the saved widths names the list view's entry, as the lines
+// that free its cache do, not its select event.
+TEST_F(ListViewPanelTest, TheSavedWidthsLineNamesTheEntry) {
+    setenv("QV_20S", "1F", 1);
+    qv::trace::reset_for_testing();
+    Panel main = main_panel();
+    set_application_key(main);
+    call(main, kActionDisplayReturn);
+    Orders o;
+    Program program;
+    program.fill(o, 0, 9);
+    script("");
+    run(o, program);
+    call(o.panel, kActionClose);
+    unsetenv("QV_20S");
+    std::vector<std::string> values;
+    for (const std::string& line : read_lines(home_ / "Windows" / "EVENT.LOG"))
+        if (line.find("Save listview column widths  (COT)") != std::string::npos && line.size() >= 24 + 35 + 11)
+            values.push_back(line.substr(24 + 35, 11));
+    EXPECT_EQ(values, std::vector<std::string>{"+0000000001"});
+}
+
 // The date column of the list view example: kind "N" without a mask keeps
 // its dates as month, day, year and shows them in the system's short form;
 // digits in another order make no date, and show nothing. The cell texts are
