@@ -142,11 +142,8 @@ void request_check() {
     m.panel2_size = m.items.size2;
     if (m.panel2_size == 0) m.panel2_size = std::max<size_t>(header().total_length.get(), sizeof(panel::Panel2Header));
 
-    if (header().panel_type.get() == panel::kPanelBase && p1.working_set.get() != 1) {
-        p1.working_set.set(1);
-        message_box("Tavolin (QV32) Warning!", "You are trying to display a Base panel with a",
-                    "WORKING-SET other than 1!  Forced it to set 1!", "");
-    }
+    const bool base_set_forced = header().panel_type.get() == panel::kPanelBase && p1.working_set.get() != 1;
+    if (base_set_forced) p1.working_set.set(1);
     if (m.current.window != 0) m.previous = m.current;
 
     m.current.found = false;
@@ -178,6 +175,11 @@ void request_check() {
         m.current.working_set = p1.working_set.get();
         m.current.window = 0;
     }
+    // Told once the request is the current panel: the box's head names this
+    // panel, not the one of the request before.
+    if (base_set_forced)
+        message_box("Tavolin (QV32) Warning!", "You are trying to display a Base panel with a",
+                    "WORKING-SET other than 1!  Forced it to set 1!", "");
 
     const panel::Panel2Header& h = header();
     bool sane = panel::is_known_panel_type(h.panel_type.get()) && h.total_length.get() > 164 &&

@@ -163,7 +163,9 @@ void push_button_click(Message& m, Control& c) {
     trace("Posting event(11)    (Panel/Event)", {name_of(*m.cell), event, "BN_CLICKED"});
     trace("Suppress Hot on BN_CLICKED");
     HotHold hold(*m.cell);
-    win::HWND focus = win::GetFocus();
+    // Enter or the button's Alt+letter typed in a combo box's edit: the box
+    // is the field to read back.
+    win::HWND focus = control_holding(m.window, win::GetFocus());
     win::HWND button = win::GetDlgItem(m.window, c.number + kFirstId);
     if (focus != 0 && focus == button) {
         m.cell->focus_window.set(button);
@@ -187,7 +189,7 @@ void push_button_click(Message& m, Control& c) {
 void selector_click(Message& m, Control& c) {
     int32_t event = c.field() + panel::kEventSelectorBase;
     trace("BN_CLICKED (Selector)   (Event ID)", {event});
-    win::HWND focus = win::GetFocus();
+    win::HWND focus = control_holding(m.window, win::GetFocus());
     if (focus != 0 && focus != win::GetDlgItem(m.window, c.number + kFirstId)) {
         int id = win::GetDlgCtrlID(focus);
         if (id - kFirstId >= 1 && id - kFirstId <= control_count(items_of(*m.cell))) {
@@ -604,6 +606,24 @@ std::string_view refusal_message(int mark) {
     }
 }
 
+bool parse_label(Message& m, const Control& c, std::string& text) {
+    // The parse must not leave the panel's validation marks behind: a label
+    // it cannot store is refused here, and the panel's HOT events stay on.
+    std::string hot_state(m.cell->hot_state.view());
+    win::HWND validation = m.cell->validation_error.get();
+    int mark = parse_text(m, c, text);
+    m.cell->hot_state.set(hot_state);
+    m.cell->validation_error.set(validation);
+    if (mark != 0 && mark != 'T') {
+        trace("LabelEdit refused        (Mark)", {std::string(1, static_cast<char>(mark))});
+        show_field_message(m, refusal_message(mark));
+        return false;
+    }
+    if (mark == 'T') show_field_message(m, refusal_message(mark));
+    text = text.substr(0, text.find('\0'));
+    return true;
+}
+
 namespace {
 
 // The control whose read-back shows its warning or refusal now. While the
@@ -637,9 +657,9 @@ void read_back(Message& m, Control& c) {
     if (window == 0 || window == g_warning_for) return;
     note_insert_offset(m, window);
     std::string previous = display_text(m, c, value_text(c));
-    thread_local std::vector<char> buffer(32768);
+    thread_local std::vector<char> buffer(static_cast<size_t>(kLongestFieldText) + 1);
     int got = control_text(window, buffer.data(), static_cast<int>(buffer.size()));
-    std::string typed(buffer.data(), ::strnlen(buffer.data(), static_cast<size_t>(std::clamp(got, 0, 32767))));
+    std::string typed(buffer.data(), ::strnlen(buffer.data(), static_cast<size_t>(std::clamp(got, 0, kLongestFieldText))));
     char status = static_cast<char>(m.cell->hot_state.bytes[0]);
     if (status != '1' && status != '3') {
         m.cell->hot_state.set("H");
@@ -673,10 +693,14 @@ void read_back(Message& m, Control& c) {
     }
     mark_modified(m, c);
     if (c.format_kind == 'H') {
-        // Hexadecimal: the parsed bytes whole, zero bytes included.
-        size_t n = std::min(text.size(), c.value.size());
+        // Hexadecimal: the parsed bytes whole, zero bytes included. The
+        // bytes past those the text can show were never before the person:
+        // they keep their value unless typed pairs reach them.
+        const auto pairs = static_cast<size_t>(std::count_if(typed.begin(), typed.end(), [](char ch) { return ch != ' '; })) / 2;
+        const size_t end = std::min(c.value.size(), std::max(pairs, kHexShownBytes));
+        size_t n = std::min(text.size(), end);
         std::memcpy(c.value.data(), text.data(), n);
-        std::memset(c.value.data() + n, 0, c.value.size() - n);
+        std::memset(c.value.data() + n, 0, end - n);
     } else {
         store_value(c, text);
     }

@@ -269,6 +269,13 @@ bool can_take_focus(win::HWND control) {
     return win::IsWindowEnabled(control) && (style & win::WS_VISIBLE) != 0;
 }
 
+win::HWND control_holding(win::HWND panel, win::HWND focus) {
+    if (focus == 0 || panel == 0) return 0;
+    win::HWND parent = win::GetParent(focus);
+    if (parent == panel) return focus;
+    return parent != 0 && win::GetParent(parent) == panel ? parent : 0;
+}
+
 void caret_request(Message& m, win::HWND window, char mark) {
     int16_t offset = items_of(*m.cell).control_record().insert_position.get();
     unsigned char* request = m.global->insert_point;
@@ -436,6 +443,9 @@ void create_one(Message& m, int number, CreationPass& pass) {
             auto margins = static_cast<uint32_t>(win::SendMessageA(window, 0x00D4, 0, 0));
             win::SendMessageA(window, win::WM_SETFONT, font, 0);
             win::SendMessageA(window, 0x00D3, 3, static_cast<win::LPARAM>(margins));
+            // The person may type as far as the read-back takes a field's
+            // text (an edit's own limit is 30,000 characters).
+            if (klass == "Edit") win::SendMessageA(window, win::EM_LIMITTEXT, kLongestFieldText, 0);
         } else {
             win::SendMessageA(window, win::WM_SETFONT, font, 0);
         }

@@ -457,11 +457,8 @@ void send_user_code(FieldMessage& f, int id, uint16_t code) {
 }
 
 void flush_focused_field(FieldMessage& f) {
-    win::HWND focus = win::GetFocus();
-    // The edit inside a combo box is the box's.
-    if (focus != 0 && win::GetParent(focus) != f.panel.window && win::GetParent(win::GetParent(focus)) == f.panel.window)
-        focus = win::GetParent(focus);
-    if (focus == 0 || win::GetParent(focus) != f.panel.window) return;
+    win::HWND focus = control_holding(f.panel.window, win::GetFocus());
+    if (focus == 0) return;
     int id = win::GetDlgCtrlID(focus);
     const panel::ControlEntry* e = entry_at(items_of(f.cell()), id - kFirstControlId);
     if (e == nullptr) return;

@@ -17,8 +17,6 @@ namespace qv::panelwnd {
 
 namespace {
 
-constexpr size_t kTextBuffer = 32767;
-
 bool numeric_kind(unsigned char kind) { return kind <= 18; }
 bool template_kind(unsigned char kind) {
     return kind == 'A' || kind == 'B' || kind == 'C' || kind == '9' || kind == 'S';
@@ -108,7 +106,7 @@ void fill_edit(Message& m, Control& c, bool creating) {
             if (style & 0x0008) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             else if (style & 0x0010) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         }
-        text = " " + text.substr(0, kTextBuffer - 1);
+        text = " " + text.substr(0, static_cast<size_t>(kLongestFieldText) - 1);
     }
     set_text(m, c, text);
 }
@@ -312,7 +310,7 @@ std::string display_text(const Message& m, const Control& c, std::string_view va
     if (kind == 'H') {
         static const char digits[] = "0123456789ABCDEF";
         std::string text;
-        for (size_t i = 0; i < value.size() && i < 10922; ++i) {
+        for (size_t i = 0; i < value.size() && i < kHexShownBytes; ++i) {
             auto b = static_cast<unsigned char>(value[i]);
             text += digits[b >> 4];
             text += digits[b & 15];
@@ -491,8 +489,8 @@ void list_selection_changed(Message& m, Control& c) {
 
 void combo_read_back(Message& m, Control& c) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
-    std::vector<char> buffer(kTextBuffer + 1, '\0');
-    win::SendMessageA(window, win::WM_GETTEXT, static_cast<win::WPARAM>(kTextBuffer),
+    std::vector<char> buffer(static_cast<size_t>(kLongestFieldText) + 1, '\0');
+    win::SendMessageA(window, win::WM_GETTEXT, static_cast<win::WPARAM>(kLongestFieldText),
                       reinterpret_cast<win::LPARAM>(buffer.data()));
     std::string text(buffer.data());
     parse_text(m, c, text);

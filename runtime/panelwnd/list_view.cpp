@@ -95,8 +95,8 @@ bool read_column_state(const Message& m, int16_t select_event, listview::ColumnS
     return rc == 0 && length == sizeof state;
 }
 
-void save_column_widths(const Message& m, const ListView& v, win::HWND window) {
-    trace("Save listview column widths  (COT)", {v.def.select_event});
+void save_column_widths(const Message& m, const ListView& v, int entry, win::HWND window) {
+    trace("Save listview column widths  (COT)", {entry});
     int32_t per_400 = pixels_per_400(m);
     SavedStateName name = saved_state_name(m, v.def.select_event);
     if (per_400 <= 0 || name.key.empty()) return;
@@ -498,7 +498,7 @@ void destroyed(Message& m, const Control& c, win::HWND window) {
     if (it == views().end()) return;
     ListView& v = *it->second;
     if (saving_state(m) && (static_cast<uint32_t>(win::GetWindowLongA(window, win::GWL_STYLE)) & 0x0001))
-        save_column_widths(m, v, window);
+        save_column_widths(m, v, c.number, window);
     trace("Free listview cache:         (COT)", {name_of(*m.cell), c.number});
     v.release(v.cache);
     trace("Free listview selections:    (COT)", {name_of(*m.cell), c.number});

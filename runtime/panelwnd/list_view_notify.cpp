@@ -36,12 +36,9 @@ void answer(Message& m, win::LRESULT value) {
 
 // The control as one of its columns: the column's kind, mask and length
 // stand in for the field's in the display and parse of its text.
-struct ColumnControl {
-    panel::ControlEntry entry;
-    Control control;
-    ColumnControl(const Control& c, const listview::ColumnDefinition& col) : entry(*c.entry), control(c) {
-        entry.data_length.set(col.text_length.get());
-        control.entry = &entry;
+struct ColumnControl : ControlOfLength {
+    ColumnControl(const Control& c, const listview::ColumnDefinition& col)
+        : ControlOfLength(c, col.text_length.get()) {
         control.format_kind = col.format_kind;
         control.mask_number = col.mask_number;
     }
@@ -258,24 +255,10 @@ void end_label_edit(Message& m, Control& c, ListView& v) {
     const auto* typed = static_cast<const char*>(qvplat::arena_span(address, limit));
     std::string text = typed == nullptr ? std::string() : std::string(typed, ::strnlen(typed, limit));
     ColumnControl cc(c, v.def.column[0]);
-    // The parse must not leave the panel's validation marks behind: a label
-    // it cannot store is refused here, and the panel's HOT events stay on.
-    std::string hot_state(m.cell->hot_state.view());
-    win::HWND validation = m.cell->validation_error.get();
-    int mark = parse_text(m, cc.control, text);
-    m.cell->hot_state.set(hot_state);
-    m.cell->validation_error.set(validation);
-    if (mark != 0 && mark != 'T') {
-        // A label the column cannot read is refused, and the person is told.
-        trace("LVLabelEdit refused      (Mark)", {std::string(1, static_cast<char>(mark))});
-        show_field_message(m, refusal_message(mark));
+    if (!parse_label(m, cc.control, text)) {
         answer(m, 0);
         return;
     }
-    // A label longer than its column keeps what fits, with the warning of
-    // every cut value.
-    if (mark == 'T') show_field_message(m, refusal_message(mark));
-    text = text.substr(0, text.find('\0'));
     put_key(v, x.from_key(), v.key_of(record));
     put_key(v, x.to_key(), v.key_of(record));
     std::span<unsigned char> value = v.field(x.selected_value(), x.c);

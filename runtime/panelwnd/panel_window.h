@@ -45,6 +45,11 @@ using wm::GlobalArea;
 
 // A panel's control number n is dialog item n + kFirstId of its window.
 inline constexpr int kFirstId = 100;
+// The procedure's text buffer: the longest text a field shows, is typed
+// into or is read back with.
+inline constexpr int kLongestFieldText = 32767;
+// The bytes of a hexadecimal field its text can show: three characters each.
+inline constexpr size_t kHexShownBytes = kLongestFieldText / 3;
 
 // One message in hand.
 struct Message {
@@ -225,6 +230,10 @@ win::HWND marked_active_control(const MarkedControls& marks);
 // control that cannot passes the focus on to the next tab stop, so that the
 // person's keys never reach a control no one sees.
 bool can_take_focus(win::HWND control);
+// The panel's control that holds the focused window `focus`: the control
+// itself, or the control whose inner window it is (a combo box's edit); 0
+// when the focus is in no control of the panel window `panel`.
+win::HWND control_holding(win::HWND panel, win::HWND focus);
 // The caret request of the global area for `window` at the insert offset of
 // Panel-1, with mark "C" (creation) or "Y" (update).
 void caret_request(Message& m, win::HWND window, char mark);
@@ -252,8 +261,27 @@ void redraw_on(win::HWND window);
 // hexadecimal digits in whole pairs, "N" a negative amount for a field that
 // keeps no sign (with "X" and "N" the text is left as typed).
 int parse_text(Message& m, const Control& c, std::string& text);
+// The control with another text length than its field's (a tree item's, a
+// list view column's): its display and parse work at that length.
+struct ControlOfLength {
+    panel::ControlEntry entry;
+    Control control;
+    ControlOfLength(const Control& c, int16_t length) : entry(*c.entry), control(c) {
+        entry.data_length.set(length);
+        control.entry = &entry;
+    }
+    ControlOfLength(const ControlOfLength&) = delete;
+    ControlOfLength& operator=(const ControlOfLength&) = delete;
+};
 // The words the person is given for a parse mark.
 std::string_view refusal_message(int mark);
+// A label the person edited (a tree item's, a list view's first column),
+// parsed at the item's length by `c`'s kind. The panel's HOT and validation
+// marks are left as they were; a label cut to its length is told with the
+// warning of every cut value. True when the label can be stored (`text`
+// then holds it up to its first NUL); false when the kind cannot read it,
+// the person told why.
+bool parse_label(Message& m, const Control& c, std::string& text);
 // Stores `text` into the field's value, blank-padded or cut.
 void store_value(Control& c, std::string_view text);
 std::string value_text(const Control& c);

@@ -230,25 +230,34 @@ void tree_notification(Message& m, Control& c, int32_t code) {
                 static_cast<size_t>(data) > area.selection.size())
                 return;
             unsigned char* text_field = area.item(data) + 3;
-            std::memset(text_field, ' ', static_cast<size_t>(d.text_length));
             std::string text;
             auto length = static_cast<size_t>(d.text_length);
+            // What the person typed, whole (a formatted label may be longer
+            // than the item's text); the parse then tells a cut.
+            const auto room = static_cast<size_t>(std::clamp(n.item.cchTextMax.get(), 0, kLongestFieldText));
             if (code == -460) {
                 // The Unicode text, code page 1252 taken one for one below 256.
-                const auto* wide = static_cast<const unsigned char*>(qvplat::arena_span(text_address, 2 * length));
-                for (size_t i = 0; wide != nullptr && i < length; ++i) {
+                const auto* wide = static_cast<const unsigned char*>(qvplat::arena_span(text_address, 2 * room));
+                for (size_t i = 0; wide != nullptr && i < room; ++i) {
                     uint16_t unit = static_cast<uint16_t>(wide[2 * i] | (wide[2 * i + 1] << 8));
                     if (unit == 0) break;
                     text += static_cast<char>(unit < 256 ? unit : '?');
                 }
-            } else if (const auto* source = static_cast<const char*>(qvplat::arena_span(text_address, length))) {
-                text.assign(source, ::strnlen(source, length));
+            } else if (const auto* source = static_cast<const char*>(qvplat::arena_span(text_address, room))) {
+                text.assign(source, ::strnlen(source, room));
             }
             trace("TVLabelEdit         (DemaskString)", {text.substr(0, 20)});
             const std::string typed = tracing() ? text : std::string();
-            parse_text(m, c, text);
-            text = text.substr(0, text.find('\0'));
-            std::memcpy(text_field, text.data(), std::min(text.size(), static_cast<size_t>(d.text_length)));
+            // The label is the item's text, not the field's value: it is
+            // parsed at the item's length. One its kind cannot read keeps the
+            // item as it was.
+            if (!parse_label(m, ControlOfLength(c, d.text_length).control, text)) {
+                m.result = 0;
+                win::SetWindowLongA(m.window, win::DWL_MSGRESULT, 0);
+                return;
+            }
+            std::memset(text_field, ' ', length);
+            std::memcpy(text_field, text.data(), std::min(text.size(), length));
             if (tracing()) {
                 std::string_view stored(reinterpret_cast<const char*>(text_field), length);
                 trace("ENDLABELEDIT   (Txt/Msk/Max/User)",

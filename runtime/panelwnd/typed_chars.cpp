@@ -47,7 +47,7 @@ void overtype_step(FieldMessage& f) {
 // The text of the control's field, as the field-full test reads it (at
 // most 32,767 characters, into a buffer kept for the thread).
 std::string_view field_text(FieldMessage& f) {
-    thread_local std::vector<char> buffer(32768);
+    thread_local std::vector<char> buffer(static_cast<size_t>(kLongestFieldText) + 1);
     auto length = static_cast<size_t>(
         ask_control(f, win::WM_GETTEXT, buffer.size(), reinterpret_cast<win::LPARAM>(buffer.data())));
     return {buffer.data(), std::min(length, buffer.size() - 1)};
@@ -251,6 +251,12 @@ void field_full_test(FieldMessage& f) {
     int count = significant_characters(f.c.format_kind, field_text(f));
     f.cell().significant_chars.set(count);
     int length = f.c.entry->data_length.get();
+    // A time counts every character it shows: it is full when its text is
+    // as long as the form its value is shown in (separators and a day-half
+    // marker such as "PM" included), not at its value's four or six digits,
+    // so that the marker can still be typed.
+    if (f.c.format_kind == 'U')
+        length = std::max(length, static_cast<int>(display_text(f.panel, f.c, value_text(f.c)).size()));
     if (count < length) return;
     int16_t end;
     std::memcpy(&end, f.global().insert_point + 7, 2);

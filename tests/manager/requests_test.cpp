@@ -294,5 +294,26 @@ TEST_F(ManagerTest, ShowingABasePanelClosesItsSetAndTheEmbeddedPanels) {
     EXPECT_EQ(cell(1).base_window.get(), 0u) << "no Base panel on show";
 }
 
+// A Base panel asked for in another working set is shown in set 1, and the
+// warning's head names that panel and set, not the request before it.
+TEST_F(ManagerTest, TheBaseSetWarningNamesThePanelOfItsRequest) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Panel other{popup_builder("OTHER", 2).build()};
+    call(other, kActionDisplayReturn);
+    PanelBuilder bb("BASE", kPanelBase);
+    bb.title({"Base"}).working_set(3).window(300, 200, 60, 40);
+    Panel base{bb.build()};
+    qvplat::clear_message_box_journal();
+    call(base, kActionDisplayReturn);
+    EXPECT_EQ(base.control().working_set.get(), 1);
+    std::vector<qvplat::MessageBoxEntry> boxes = qvplat::message_box_journal();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Tavolin (QV32) Warning!");
+    EXPECT_NE(boxes[0].text.find("Panel:  \tBASE    "), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("(Working-set 0001)"), std::string::npos) << boxes[0].text;
+    call(base, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest

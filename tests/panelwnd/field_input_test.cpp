@@ -1725,5 +1725,57 @@ TEST_F(FieldInputTest, MenuUpdateShowsTheStatesTheProgramWrote) {
     call(p, kActionClose);
 }
 
+
+// Text typed into a combo box's edit reaches the program when the person
+// presses Enter for the default button or the button's Alt+letter while the
+// edit keeps the focus, as a click on the button does; the same for a
+// selector button's Alt+letter.
+TEST_F(FieldInputTest, TypingInAComboBoxsEditReachesTheProgramOnEnterAndAltLetter) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    constexpr int32_t kSimple = 1, kDropDown = 2, kDefault = 1;
+    struct Case {
+        const char* what;
+        int32_t combo_style;
+        const char* keys;
+        int16_t event;
+    };
+    const Case cases[] = {
+        {"drop-down, Enter", kDropDown, "key Enter\n", 77},
+        {"drop-down, Alt+O", kDropDown, "key Alt+O\n", 77},
+        {"simple, Enter", kSimple, "key Enter\n", 77},
+        {"simple, Alt+O", kSimple, "key Alt+O\n", 77},
+        {"drop-down, the selector's Alt+P", kDropDown, "key Alt+P\n", 6002},
+        {"drop-down, click on OK", kDropDown, "click \"OK\"\n", 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PanelBuilder b("CBOX", kPanelPopup);
+        b.title({"Combo"}).working_set(1).window(10, 10, 200, 90).fields(2);
+        b.add_control({.type = kControlComboBox, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 60,
+                       .style = kTabStop | c.combo_style, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
+                       .extension = list_descriptor(3, 8), .format_kind = 'A'});
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 5,
+                       .width = 40, .height = 14, .style = kTabStop | kDefault},
+                      {"&OK"});
+        b.add_control({.type = kControlSelector, .field_number = 2, .x = 100, .y = 25, .width = 40, .height = 14,
+                       .style = kTabStop, .value_length = 4,
+                       .format_kind = 'A'});
+        Panel p{b.build()};
+        put_list(p.items, 1, {"Alpha", "Beta", "Gamma"}, 8, "");
+        std::memcpy(p.items.panel4.data() + p.items.values[0], "Alpha   ", 8);
+        std::memcpy(p.items.panel4.data() + p.items.values[2], "&Pik", 4);
+        cursor_to(p, 1);
+        script(std::string("key End\ntext \"Z\"\n") + c.keys);
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), c.event);
+        EXPECT_EQ(value(p, 1, 8), "AlphaZ  ");
+        call(p, kActionDisplayReturn);
+        EXPECT_EQ(shown(p, 101), "AlphaZ") << "the next Display shows what was typed";
+        call(p, kActionClose);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -198,6 +198,12 @@ protected:
             program.answer(o, o.panel.event());
         }
     }
+    // The first ten records shown, the requests of the first call answered.
+    void show_first_batch(Orders& o, Program& program) {
+        program.fill(o, 0, 9);
+        script("");
+        run(o, program);
+    }
     static win::HWND control(Orders& o) {
         return win::GetDlgItem(static_cast<win::HWND>(o.panel.control().window.get()), 101);
     }
@@ -320,9 +326,7 @@ TEST_F(ListViewPanelTest, SelectionDoubleClickLabelEditColumnClickAndSavedWidths
     int16_t blocks = global().objects.memory_blocks.get();
     Orders o;
     Program program;
-    program.fill(o, 0, 9);
-    script("");
-    run(o, program);
+    show_first_batch(o, program);
     win::HWND list = control(o);
     ASSERT_NE(list, 0u);
     const qv::listview::ExchangeLayout& x = o.x;
@@ -428,6 +432,26 @@ TEST_F(ListViewPanelTest, SelectionDoubleClickLabelEditColumnClickAndSavedWidths
         call(again.panel, kActionClose);
         EXPECT_EQ(saved_widths("ORDERS0503")[23], seed.units) << "stable over cycles";
     }
+}
+
+// The line of the saved widths names the list view's entry, as the lines
+// that free its cache do, not its select event.
+TEST_F(ListViewPanelTest, TheSavedWidthsLineNamesTheEntry) {
+    setenv("QV_20S", "1F", 1);
+    qv::trace::reset_for_testing();
+    Panel main = main_panel();
+    set_application_key(main);
+    call(main, kActionDisplayReturn);
+    Orders o;
+    Program program;
+    show_first_batch(o, program);
+    call(o.panel, kActionClose);
+    unsetenv("QV_20S");
+    std::vector<std::string> values;
+    for (const std::string& line : read_lines(home_ / "Windows" / "EVENT.LOG"))
+        if (line.find("Save listview column widths  (COT)") != std::string::npos && line.size() >= 24 + 35 + 11)
+            values.push_back(line.substr(24 + 35, 11));
+    EXPECT_EQ(values, std::vector<std::string>{"+0000000001"});
 }
 
 // The date column of the list view example: kind "N" without a mask keeps
@@ -785,9 +809,7 @@ TEST_F(ListViewPanelTest, AScrollToKeyNamingNoRecordIsAskedForOnce) {
     call(main, kActionDisplayReturn);
     Orders o;
     Program program;
-    program.fill(o, 0, 9);
-    script("");
-    run(o, program);
+    show_first_batch(o, program);
     program.log.clear();
     std::memcpy(o.at(o.x.scroll_key), "00050A", kKey);   // between 000050 and 000051
     run(o, program);
@@ -809,9 +831,7 @@ TEST_F(ListViewPanelTest, ARangeSurvivesPaging) {
     call(main, kActionDisplayReturn);
     Orders o;
     Program program;
-    program.fill(o, 0, 9);
-    script("");
-    run(o, program);
+    show_first_batch(o, program);
     win::HWND list = control(o);
     script("click " + item_point(list, 4) + "\nShift+click " + item_point(list, 8) + "\n");
     run(o, program);
@@ -848,9 +868,7 @@ TEST_F(ListViewPanelTest, EndFocusesTheLastRecordWhetherItLoadsTheLastBatchOrNot
         Orders o;
         Program program;
         program.count = c.records;
-        program.fill(o, 0, 9);
-        script("");
-        run(o, program);
+        show_first_batch(o, program);
         win::HWND list = control(o);
         script("key End\nkey Space\n");
         run(o, program);
@@ -876,9 +894,7 @@ TEST_F(ListViewPanelTest, ABackgroundNumberOfZeroKeepsTheControlsBackground) {
     auto& header = *reinterpret_cast<Panel2Header*>(o.panel.items.panel2.data());
     put_at<int16_t>(o.panel.items.panel2, static_cast<size_t>(header.colour_table.get()), 1);   // the leading number
     Program program;
-    program.fill(o, 0, 9);
-    script("");
-    run(o, program);
+    show_first_batch(o, program);
     win::HWND list = control(o);
     qv::panelwnd::lv::ListView* view = qv::panelwnd::lv::find(list);
     ASSERT_NE(view, nullptr);
@@ -997,9 +1013,7 @@ TEST_F(ListViewPanelTest, AMoveThatLoadsABatchSelectsTheRecordItReaches) {
         Program program;
         program.count = c.records;
         program.from_position = c.from_position;
-        program.fill(o, 0, 9);
-        script("");
-        run(o, program);
+        show_first_batch(o, program);
         win::HWND list = control(o);
         script("click " + item_point(list, 1) + "\n" + c.keys);
         run(o, program);

@@ -922,6 +922,51 @@ TEST_F(PanelWindowTest, LabelEditsKeepTheLabelOnEnterDropItOnEscapeAndKeepTab) {
     call(tree, kActionClose);
 }
 
+// A tree whose item texts are amounts with two decimals, longer (8 bytes)
+// than the field that numbers the selected item (4): a label edited by the
+// person is read at the item's length, and one it cannot keep whole is cut
+// with the warning or refused with its reason.
+TEST_F(PanelWindowTest, NumericTreeLabelsAreReadAtTheItemsLength) {
+    PanelBuilder b("TREEN", kPanelPopup);
+    b.title({"Amounts"}).working_set(1).window(10, 10, 160, 120).fields(1);
+    const int16_t count = 2, text_length = 8;
+    std::vector<unsigned char> descriptor = tree_descriptor(count, text_length, 0);
+    descriptor[25] = 2;  // the texts' format kind: two decimals
+    b.add_control({.type = kControlTreeView, .field_number = 1, .x = 5, .y = 5, .width = 140, .height = 100,
+                   .style = kTabStop | kBorder | 0x0007 | 0x0008, .value_length = 4,
+                   .data_length = 2 + count * (1 + 3 + text_length), .extension = descriptor});
+    Panel tree{b.build()};
+    put_tree(tree.items, 1, {{0, "00001000"}, {0, "00002000"}}, text_length);
+    std::memcpy(tree.items.panel4.data() + tree.items.values[0], "0001", 4);
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    call(tree, kActionDisplayReturn);
+    const size_t text = static_cast<size_t>(tree.items.data_areas[0]) + 2 + count + 3;
+    auto label = [&] { return std::string(reinterpret_cast<const char*>(tree.items.panel3.data() + text), 8); };
+    struct Case {
+        const char* typed;
+        const char* stored;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"7.5", "00000750", ""},
+        {"123.45", "00012345", ""},
+        {"123,456.78", "12345678", ""},
+        {"1234567.8", "23456780", "Warning:  Data exceeds field length, truncated..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        qvplat::clear_message_box_journal();
+        script(std::string("key F2\ntext \"") + c.typed + "\"\nkey Enter\n");
+        call(tree, kActionDisplay);
+        EXPECT_EQ(label(), c.stored);
+        std::string told;
+        for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal()) told = box.text;
+        EXPECT_EQ(told, c.told);
+    }
+    call(tree, kActionClose);
+}
+
 // A validated HOT edit (field 1) with its value table, and a plain edit after it.
 Panel validated_panel(unsigned char kind, int16_t length, const std::vector<std::string>& entries) {
     PanelBuilder b("VAL", kPanelPopup);

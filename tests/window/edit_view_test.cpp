@@ -4,6 +4,7 @@
 // scrolls by WM_VSCROLL and EM_LINESCROLL, and its scroll bar follows.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "qvplat/controls.h"
 #include "tests/window/dialog_template.h"
@@ -51,6 +52,34 @@ TEST_F(EditViewTest, ASingleLineEditScrollsSidewaysOnlyWithAutoHScroll) {
     // Home brings the start back.
     SendMessageA(scrolling, EM_SETSEL, 0, 0);
     EXPECT_EQ(x_of(scrolling, 0), 1);
+}
+
+// The limit stops what the person types and pastes, never the text the
+// program sets: that is kept whole, past the default limit too.
+TEST_F(EditViewTest, TheLimitStopsTypingNotTheProgramsText) {
+    HWND h = edit("", ES_AUTOHSCROLL, 100, 20);
+    EXPECT_EQ(SendMessageA(h, EM_GETLIMITTEXT, 0, 0), 30000);
+    const std::string long_text(31000, 'a');
+    SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(long_text.c_str()));
+    EXPECT_EQ(SendMessageA(h, WM_GETTEXTLENGTH, 0, 0), 31000);
+    SendMessageA(h, EM_SETSEL, 31000, 31000);
+    SendMessageA(h, WM_CHAR, 'z', 0);
+    EXPECT_EQ(SendMessageA(h, WM_GETTEXTLENGTH, 0, 0), 31000) << "nothing typed past the limit";
+    SendMessageA(h, EM_LIMITTEXT, 4, 0);
+    SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("abcdefgh"));
+    char text[16] = {};
+    GetWindowTextA(h, text, sizeof text);
+    EXPECT_STREQ(text, "abcdefgh");
+    SendMessageA(h, EM_SETSEL, 0, 8);
+    SendMessageA(h, WM_CHAR, 'z', 0);
+    GetWindowTextA(h, text, sizeof text);
+    EXPECT_STREQ(text, "z") << "typed over a selection, the limit counts what is left";
+    SendMessageA(h, WM_CHAR, 'y', 0);
+    SendMessageA(h, WM_CHAR, 'x', 0);
+    SendMessageA(h, WM_CHAR, 'w', 0);
+    SendMessageA(h, WM_CHAR, 'v', 0);
+    GetWindowTextA(h, text, sizeof text);
+    EXPECT_STREQ(text, "zyxw");
 }
 
 // Text the program sets tells the parent EN_UPDATE, and EN_CHANGE only for a

@@ -479,8 +479,8 @@ LRESULT edit_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     EditState& e = state_of<EditState>(*w);
     switch (m) {
         case WM_SETTEXT: {
+            // The limit is the person's: the program's text is kept whole.
             set_text(*w, lp ? reinterpret_cast<const char*>(lp) : "");
-            if (length(*w) > e.limit) w->text.resize(static_cast<size_t>(e.limit));
             e.first_line = e.scroll_x = 0;
             select(*w, e, 0, 0);
             e.modified = false;
