@@ -109,10 +109,35 @@ void ReportAnalysis::entry_start() {
     } else {
         entry_.name = token_;
         e.data_name.set(static_cast<int32_t>(write_name(token_)));
+        if (names_a_control(token_)) diagnostic_with(399, token_);
     }
     ch_->take(1);
     std::memcpy(group_.key, common_->key, sizeof group_.key);
     classify();
+}
+
+// Whether a control of the report is this one word: a report entry of that
+// name would be the control, whose break test then reads a report item
+// (which the group procedures and the resetting of counters change) or
+// meets a data item of the same name.
+bool ReportAnalysis::names_a_control(const std::string& name) {
+    const uint32_t kept = ch_->position();
+    const uint32_t line = ch_->line();
+    const int16_t current = tcb_->controls.header.current.get();
+    bool found = false;
+    for (int c = report().controls_before.get() + 1; c <= tcb_->controls.header.count.get() && !found; ++c) {
+        tcb_->controls.header.current.set(static_cast<int16_t>(c - 1));
+        table(tcb_->controls, ybtab::kReadNext);
+        const ControlRecord& control = tcb_->controls.record;
+        if (control.control_name.get() == 0 || control.name_words.get() != 1) continue;
+        const std::vector<std::string> words = item_words(static_cast<uint32_t>(control.control_name.get()));
+        found = words.size() == 1 && words[0] == name;
+    }
+    tcb_->controls.header.current.set(current);
+    if (current != 0) table(tcb_->controls, ybtab::kRead);
+    ch_->set_position(kept);
+    ch_->set_line(line);
+    return found;
 }
 
 // The name of an entry written into the generated-code text as an item

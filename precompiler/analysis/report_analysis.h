@@ -187,6 +187,7 @@ private:
     void store_list_value(ListStore& list, char kind, int32_t value);
     void end_list(ListStore& list);
     uint32_t write_name(std::string_view name);
+    bool names_a_control(const std::string& name);
 
     // ---- group_data.cpp ----
     ClauseExit usage_clause();

@@ -41,7 +41,14 @@ void Phase::place_group() {
         }
         break;
     case kRH:
+        // A NEXT GROUP moves the line the page heading follows: the lines a
+        // NEXT GROUP PLUS skips, or the absolute NEXT GROUP line, belong to
+        // the heading when the page heading shares its page.
         rc.report_heading_end = end_line;
+        if (group.next_group_kind == '1')
+            rc.report_heading_end = int16_t(end_line + group.next_group_value.get());
+        else if (group.next_group_kind == '2' || group.next_group_kind == '3')
+            rc.report_heading_end = std::max(end_line, group.next_group_value.get());
         if (group.next_group_kind != '4') report.report_heading_kind = '2';
         break;
     case kRF:

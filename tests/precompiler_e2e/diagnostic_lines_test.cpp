@@ -383,6 +383,27 @@ const DiagnosticCase kCases[] = {
      "E+99",
      {"error: 177 floating-point picture (E): not served, since the COBOL compiler makes the field one position "
       "short and prints no exponent; PIC X assumed"},
+    // A report entry named as a control: a SUM counter whose break test
+    // read the counter (its reset undone by the restored control value), and
+    // a field named as the program's item that the CONTROL clause meant.
+    {"counter_as_control",
+     "REPORT IS R1",
+     {"RD  R1 CONTROLS ARE FINAL N PAGE LIMIT 20.", "01  D1 TYPE DETAIL LINE PLUS 1.",
+      "    02  COLUMN 1 PIC 99 SOURCE W-A.", "01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.",
+      "    02  N COLUMN 1 PIC 99 SUM W-A."},
+     {"D1"},
+     "N COLUMN 1",
+     {"error: 399 N is a control of the report: a control is a data item of the program, not an entry of the "
+      "REPORT SECTION; rename the entry"},
+     {}},
+    {"field_as_control",
+     "REPORT IS R1",
+     {"RD  R1 CONTROLS ARE W-A PAGE LIMIT 20.", "01  D1 TYPE DETAIL LINE PLUS 1.",
+      "    02  W-A COLUMN 1 PIC 99 SOURCE W-A."},
+     {"D1"},
+     "W-A COLUMN 1",
+     {"error: 399 W-A is a control of the report: a control is a data item of the program, not an entry of the "
+      "REPORT SECTION; rename the entry"},
      {}},
     // SET COLUMN past the line limit is said as what it is.
     {"set_column_beyond_limit",

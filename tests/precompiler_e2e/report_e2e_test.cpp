@@ -555,6 +555,10 @@ const char* const kCases[] = {
     // AFTER 0, which stay on their line: on a DEFERRED printer file, on a
     // file of its own and through the print handler (kVariants).
     "deferred_group_styles", "group_styles", "group_styles_handler",
+    // A REPORT HEADING whose NEXT GROUP (absolute, and PLUS in kVariants)
+    // pushes a relative PAGE HEADING down to FIRST DETAIL: the body starts
+    // below it, never on the page heading's line.
+    "heading_next_group", "heading_next_group_plus",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -772,6 +776,9 @@ const Variant kVariants[] = {
     // keeps the total (000, 90) and TERMINATE reports error 11; the word
     // wrapped back into the picture's bounds before (536, 76).
     {"sum_size_error_word", "sum_size_error", "PIC 9(5) VALUE 600.", "PIC 9(5) VALUE 65000."},
+    // The lines a NEXT GROUP PLUS skips belong to the REPORT HEADING as the
+    // absolute NEXT GROUP's do.
+    {"heading_next_group_plus", "heading_next_group", "NEXT GROUP 3.", "NEXT GROUP PLUS 2."},
     {"sum_size_error_byte", "sum_size_error", "PIC 9(5) VALUE 600.", "PIC 9(5) VALUE 90.", "PIC 9(3) SUM W-N",
      "PIC 99 SUM W-N"},
     // Nothing prints before TERMINATE: the page is begun there, with its
