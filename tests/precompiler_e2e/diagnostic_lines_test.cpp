@@ -383,6 +383,7 @@ const DiagnosticCase kCases[] = {
      "E+99",
      {"error: 177 floating-point picture (E): not served, since the COBOL compiler makes the field one position "
       "short and prints no exponent; PIC X assumed"},
+     {}},
     // A report entry named as a control: a SUM counter whose break test
     // read the counter (its reset undone by the restored control value), and
     // a field named as the program's item that the CONTROL clause meant.
