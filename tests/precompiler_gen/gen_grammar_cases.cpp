@@ -188,7 +188,8 @@ FormCase mixed_case(Rng& rng) {
         s.line(0, std::string("01  ") + g + ".");
         s.line(4, "02  W-V PIC 99 VALUE 0.");
         s.line(4, "02  W-C PIC X VALUE \"A\".");
-        s.line(4, "02  W-K PIC 9 VALUE 1.");
+        // cobc 3.1.2 writes C that does not compile for a DISPLAY subscript under a GLOBAL file.
+        s.line(4, "02  W-K PIC 9" + std::string(file.global ? " BINARY" : "") + " VALUE 1.");
         if (!file.status.empty()) s.line(4, "02  W-ST PIC XX.");
     }
     if (!file.status.empty()) s.line(0, "01  W-FS PIC XX.");
