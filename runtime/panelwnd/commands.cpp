@@ -636,7 +636,9 @@ void read_back(Message& m, Control& c) {
     win::HWND window = c.window != 0 ? c.window : win::GetDlgItem(m.window, c.number + kFirstId);
     if (window == 0 || window == g_warning_for) return;
     note_insert_offset(m, window);
-    std::string previous = display_text(m, c, value_text(c));
+    // What the control was given: a text the person left as it was changes
+    // nothing, a multi-line text or one cut at a zero byte included.
+    std::string previous = shown_text(m, c);
     thread_local std::vector<char> buffer(32768);
     int got = control_text(window, buffer.data(), static_cast<int>(buffer.size()));
     std::string typed(buffer.data(), ::strnlen(buffer.data(), static_cast<size_t>(std::clamp(got, 0, 32767))));
@@ -672,16 +674,9 @@ void read_back(Message& m, Control& c) {
         return;
     }
     mark_modified(m, c);
-    if (c.format_kind == 'H') {
-        // Hexadecimal: the parsed bytes whole, zero bytes included.
-        size_t n = std::min(text.size(), c.value.size());
-        std::memcpy(c.value.data(), text.data(), n);
-        std::memset(c.value.data() + n, 0, c.value.size() - n);
-    } else {
-        store_value(c, text);
-    }
+    store_parsed(c, text);
     if (mark == 'T') show_field_message(m, "Warning:  Data exceeds field length, truncated...");
-    set_field_text(window, display_text(m, c, value_text(c)).c_str());
+    set_field_text(window, shown_text(m, c).c_str());
 }
 
 HotHold::HotHold(Cell& cell) : cell_(cell), before_(cell.hot_state.bytes[0]) { cell.hot_state.set("1"); }
