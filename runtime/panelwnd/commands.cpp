@@ -560,12 +560,15 @@ bool validate(Message& m, Control& c, win::HWND window, const std::string& typed
             message += l.empty() ? " Space" : " " + l;
             if (split != std::string_view::npos) message += h.empty() ? " Space" : std::string(1, delimiter) + h;
         }
-        std::string lo = parsed(m, c, low), hi = parsed(m, c, high);
         if (numeric) {
-            int64_t v = signed_value(m, trimmed_end(value)), a = signed_value(m, trimmed_end(lo)),
-                    b = signed_value(m, trimmed_end(hi));
+            // The table holds numbers as the field stores them (its last
+            // digits the decimals, the sign in the last digit): a bound is
+            // not parsed as typed text, which would scale it by the decimals.
+            int64_t v = signed_value(m, trimmed_end(value)), a = signed_value(m, trimmed_end(low)),
+                    b = signed_value(m, trimmed_end(high));
             passed = v >= std::min(a, b) && v <= std::max(a, b);
         } else {
+            std::string lo = parsed(m, c, low), hi = parsed(m, c, high);
             passed = value >= std::min(lo, hi) && value <= std::max(lo, hi);
         }
     }
