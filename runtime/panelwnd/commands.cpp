@@ -562,12 +562,15 @@ bool validate(Message& m, Control& c, win::HWND window, const std::string& typed
             message += l.empty() ? " Space" : " " + l;
             if (split != std::string_view::npos) message += h.empty() ? " Space" : std::string(1, delimiter) + h;
         }
-        std::string lo = parsed(m, c, low), hi = parsed(m, c, high);
         if (numeric) {
-            int64_t v = signed_value(m, trimmed_end(value)), a = signed_value(m, trimmed_end(lo)),
-                    b = signed_value(m, trimmed_end(hi));
+            // The table holds numbers as the field stores them (its last
+            // digits the decimals, the sign in the last digit): a bound is
+            // not parsed as typed text, which would scale it by the decimals.
+            int64_t v = signed_value(m, trimmed_end(value)), a = signed_value(m, trimmed_end(low)),
+                    b = signed_value(m, trimmed_end(high));
             passed = v >= std::min(a, b) && v <= std::max(a, b);
         } else {
+            std::string lo = parsed(m, c, low), hi = parsed(m, c, high);
             passed = value >= std::min(lo, hi) && value <= std::max(lo, hi);
         }
     }
@@ -656,7 +659,9 @@ void read_back(Message& m, Control& c) {
     win::HWND window = c.window != 0 ? c.window : win::GetDlgItem(m.window, c.number + kFirstId);
     if (window == 0 || window == g_warning_for) return;
     note_insert_offset(m, window);
-    std::string previous = display_text(m, c, value_text(c));
+    // What the control was given: a text the person left as it was changes
+    // nothing, a multi-line text or one cut at a zero byte included.
+    std::string previous = shown_text(m, c);
     thread_local std::vector<char> buffer(static_cast<size_t>(kLongestFieldText) + 1);
     int got = control_text(window, buffer.data(), static_cast<int>(buffer.size()));
     std::string typed(buffer.data(), ::strnlen(buffer.data(), static_cast<size_t>(std::clamp(got, 0, kLongestFieldText))));
@@ -705,7 +710,7 @@ void read_back(Message& m, Control& c) {
         store_value(c, text);
     }
     if (mark == 'T') show_field_message(m, "Warning:  Data exceeds field length, truncated...");
-    set_field_text(window, display_text(m, c, value_text(c)).c_str());
+    set_field_text(window, shown_text(m, c).c_str());
 }
 
 HotHold::HotHold(Cell& cell) : cell_(cell), before_(cell.hot_state.bytes[0]) { cell.hot_state.set("1"); }

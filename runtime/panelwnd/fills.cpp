@@ -115,7 +115,7 @@ void fill_multiline(Message& m, Control& c, bool creating) {
     if (!needs_repaint(m, c, creating)) return;
     trace("Raw Data-ML  (Data/Pointer/Length)",
           {value_text(c).substr(0, 20), c.entry->data_position.get(), c.entry->data_length.get()});
-    set_text(m, c, trimmed(value_text(c)));
+    set_text(m, c, shown_text(m, c));
 }
 
 void fill_push_button(Message& m, Control& c, FillPass& pass, bool creating) {
@@ -267,6 +267,19 @@ void store_value(Control& c, std::string_view text) {
     std::memset(c.value.data() + n, ' ', c.value.size() - n);
 }
 
+std::string parsed_value(const Control& c, std::string_view parsed) {
+    const bool hexadecimal = c.format_kind == 'H';
+    if (!hexadecimal) parsed = parsed.substr(0, parsed.find('\0'));
+    std::string value(parsed.substr(0, c.value.size()));
+    value.resize(c.value.size(), hexadecimal ? '\0' : ' ');
+    return value;
+}
+
+void store_parsed(Control& c, std::string_view parsed) {
+    std::string value = parsed_value(c, parsed);
+    std::memcpy(c.value.data(), value.data(), value.size());
+}
+
 void redraw_on(win::HWND window) {
     trace("FIELD-PAINT-ENABLE");
     win::SendMessageA(window, win::WM_SETREDRAW, 1, 0);
@@ -340,6 +353,14 @@ std::string display_text(const Message& m, const Control& c, std::string_view va
     if (!template_kind(kind) && tracing())
         trace("Num:(Masked/Raw/Current/Prev/Mask) ", {0, c.mask_number, previous_mask, mask_head(mask)});
     return std::string(text.data(), ::strnlen(text.data(), text.size()));
+}
+
+// A multi-line value is shown as the application stored it, never formatted
+// by its format kind or mask.
+std::string shown_text(const Message& m, const Control& c) {
+    std::string text =
+        c.type() == panel::kControlMultiLine ? trimmed(value_text(c)) : display_text(m, c, value_text(c));
+    return text.substr(0, text.find('\0'));
 }
 
 int parse_text(Message& m, const Control& c, std::string& text) {
@@ -494,12 +515,8 @@ void combo_read_back(Message& m, Control& c) {
                       reinterpret_cast<win::LPARAM>(buffer.data()));
     std::string text(buffer.data());
     parse_text(m, c, text);
-    text = text.substr(0, text.find('\0'));
-    std::string current = value_text(c);
-    std::string padded = text.substr(0, current.size());
-    padded.resize(current.size(), ' ');
-    if (padded == current) return;
-    store_value(c, text);
+    if (parsed_value(c, text) == value_text(c)) return;
+    store_parsed(c, text);
     mark_modified(m, c);
 }
 

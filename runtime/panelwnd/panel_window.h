@@ -254,6 +254,9 @@ void update_pass(Message& m);
 std::string trimmed(std::string_view text);
 // Value text, formatted for display / parsed back (5.135).
 std::string display_text(const Message& m, const Control& c, std::string_view value);
+// The text an edit or multi-line edit is given for its field's value, as the
+// control holds it: up to the first NUL.
+std::string shown_text(const Message& m, const Control& c);
 // Redraw on again after a fill: the control is drawn afresh, background and all.
 void redraw_on(win::HWND window);
 // The typed text of a field turned into its value by its kind; the mark:
@@ -284,6 +287,12 @@ std::string_view refusal_message(int mark);
 bool parse_label(Message& m, const Control& c, std::string& text);
 // Stores `text` into the field's value, blank-padded or cut.
 void store_value(Control& c, std::string_view text);
+// Stores a parse result into the field: a hexadecimal field's bytes whole,
+// zero bytes included and zero-filled; any other up to its first NUL, as
+// store_value.
+void store_parsed(Control& c, std::string_view parsed);
+// The field's value as `parsed` would store it.
+std::string parsed_value(const Control& c, std::string_view parsed);
 std::string value_text(const Control& c);
 // The field as a number: its last four characters (blanks as zeros); a
 // number stored as `digits` unsigned digits (four for list boxes and trees,

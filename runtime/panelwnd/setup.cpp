@@ -200,6 +200,17 @@ void base_panel_frame(Message& m) {
     if (height > m.global->main_max_height.get()) m.global->main_max_height.set(height);
 }
 
+// An overtype field that still has the focus as its panel goes is left: the
+// typing mode it took goes back. The loss of focus it gets while it is
+// destroyed finds its panel gone, and every field of the next panel would
+// type over.
+void give_back_typing_mode(Message& m) {
+    win::HWND focus = win::GetFocus();
+    if (focus == 0 || m.global == nullptr || win::GetParent(focus) != m.window) return;
+    Control c = resolve(m, win::GetDlgCtrlID(focus));
+    if (c.number != 0 && c.option(14)) m.global->typing_mode.bytes[0] = m.cell->saved_typing_mode.bytes[0];
+}
+
 }  // namespace
 
 win::HWND menu_window(const Cell& cell) {
@@ -323,6 +334,7 @@ void tear_down(Message& m) {
     save_placement(m);
     Cell& c = *m.cell;
     c.destroyed_mark.set("D");
+    give_back_typing_mode(m);
     clear_message_parts(m);
     delete_brushes(m);
     if (c.panel4_copy_length.get() > 0 && c.panel4_copy.get() != 0) {

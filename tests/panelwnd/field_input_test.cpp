@@ -951,7 +951,8 @@ TEST_F(FieldInputTest, ANumericValidatedEditOfMoreThanEighteenDigitsIsRefused) {
         put_at<int16_t>(p.items.panel3, at, count);
         std::memcpy(p.items.panel3.data() + at + 3, "1-10", 4);
         qvplat::clear_message_box_journal();
-        script("text \"5\"\nkey Tab\n");
+        // 1-10 as the field stores it: 0.01 to 0.10.
+        script("text \"0.05\"\nkey Tab\n");
         call(p, kActionDisplay);
         bool refused = false;
         for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal())

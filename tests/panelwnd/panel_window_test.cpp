@@ -1009,6 +1009,10 @@ TEST_F(PanelWindowTest, ValidatedEditsAcceptListedValuesAndShowTheListOtherwise)
         {0, 2, {"1-10"}, "5", true, ""},
         {0, 2, {"1-10"}, "11", false, " 1-10"},
         {0, 2, {"10-1"}, "5", true, ""},
+        // A numeric table holds values as the field stores them: 5-900 in a
+        // field of two decimals is 0.05 to 9.00.
+        {2, 3, {"5-900"}, "6", true, ""},
+        {2, 3, {"5-900"}, "0.01", false, " 5-900"},
         {'A', 1, {" ", "Y"}, "X", false, " Space Y"},
     };
     for (const Case& c : cases) {
