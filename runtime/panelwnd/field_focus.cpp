@@ -42,8 +42,9 @@ bool is_focused(const FieldMessage& f) { return f.control == f.global().edited_c
 
 // A single-line edit of a template kind with a template that shows no value:
 // only blanks stand where the value's characters go ("  -  "). A click into
-// it (entering it or not) selects its whole text, as Tab would, so that what the person types
-// replaces the blanks; typed behind them, it would be cut away on exit.
+// it (entering it or not) selects its whole text, as Tab would, so that what
+// the person types replaces the blanks; typed behind them, it would be cut
+// away on exit.
 bool shows_blank_template(FieldMessage& f) {
     const int16_t type = f.c.type();
     const unsigned char kind = f.c.format_kind;
