@@ -15,6 +15,7 @@
 
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
+#include "qvplat/gdi.h"
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/common/list_view_records.h"
@@ -717,6 +718,7 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_entry_events.h"
 #include "tests/panel_gen/gen_context.h"
 #include "tests/panel_gen/gen_keys.h"
+#include "tests/panel_gen/gen_click_typing.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -726,6 +728,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
     add_context_actions(out, s, index);
     switch (cc.kind) {
         case Kind::edit:
+            add_click_typing(out, s, index);
             if (cc.by_mask) {
                 add_mask_actions(out, s, index);
                 break;
@@ -1318,7 +1321,7 @@ static void check_marks(const std::string& script) {
         char what = 0;
         int id = 0, n = 0;
         const int read = std::sscanf(script.c_str() + at, "{%c %d %d}", &what, &id, &n);
-        const std::string one = "NSEU", two = "ILTV";
+        const std::string one = "NSEU", two = "ILTVP";
         const bool known = end != std::string::npos && what != 0 &&
                            (one.find(what) != std::string::npos ? read == 2
                             : two.find(what) != std::string::npos ? read == 3
@@ -1734,6 +1737,10 @@ std::string resolve_marks(const std::string& script, uint32_t window) {
             continue;
         }
         win::HWND control = control_window(panel, id);
+        if (what == 'P') {
+            out.replace(at, end - at + 1, edit_text_point(control, id, n, text_of_mark(out.substr(at, end - at + 1))));
+            continue;
+        }
         win::RECT r{};
         win::GetClientRect(control, &r);
         int x = 0, y = 0;

@@ -218,9 +218,11 @@ BuiltPanel build(const Program& program);
 BuiltPanel build_over();
 // The script with its marks made points of the shown panel: {I id n} a point
 // inside item n of list box or tree `id`, {E id} the right end of edit
-// `id`, {U id} the up arrow of picker `id`, {S id} the screen point at the
-// middle of control `id` (clicked where it is, shown or not), {V id n} the
-// up (0) or down (1) arrow of list `id`'s vertical scroll bar.
+// `id`, {P id n xHEX} the point before character n of the text HEX (in hex:
+// the model's text) in edit `id`, {U id} the up arrow of picker `id`, {S id}
+// the screen point at the middle of control `id` (clicked where it is, shown
+// or not), {V id n} the up (0) or down (1) arrow of list `id`'s vertical
+// scroll bar.
 std::string resolve_marks(const std::string& script, uint32_t window);
 // The program's part before its call `next` (0-based): before a Display
 // that follows its Close it loads its list views' records again.
