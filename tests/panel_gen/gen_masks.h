@@ -602,6 +602,17 @@ Control draw_masked_edit(Rng& rng) {
     return c;
 }
 
+// A masked field of a template kind whose text holds nothing but blanks and
+// the template's literals.
+bool shows_blank_template(const Control& c) {
+    const bool template_kind = c.format == 'A' || c.format == 'B' || c.format == 'C' || c.format == '9' || c.format == 'S';
+    if (!c.by_mask || !template_kind || masks_model::byte_at(c.mask, 1) == 0) return false;
+    const std::string literals = masks_model::template_text(c.mask);
+    for (char ch : c.text)
+        if (ch != ' ' && literals.find(ch) == std::string::npos) return false;
+    return true;
+}
+
 // ---- the built panel -----------------------------------------------------------------
 
 void build_masked_edit(PanelBuilder& b, ControlSpec& s, const Control& c) {

@@ -29,6 +29,8 @@ using namespace qv::panel;
 
 const std::vector<PendingRow>& pending_rows() {
     static const std::vector<PendingRow> rows = {
+        {"combo box", "*", "typing, Enter (Enter key, default OK)", 7, "Enter for the default button loses a combo box's typed text"},
+        {"combo box", "*", "typing, Enter (no Enter key, default OK)", 7, "Enter for the default button loses a combo box's typed text"},
     };
     return rows;
 }
@@ -645,7 +647,7 @@ std::string pause_between(const std::string& script, const std::string& next) {
 using Candidate = std::function<bool(Sim&, Rng&, Act&)>;
 
 // A click at the right end of edit `index`: the focus there, the caret after
-// its text.
+// its text (a template field showing no value has its whole text selected).
 Candidate click_into_edit(int index, const Row& row) {
     return [=](Sim& s, Rng&, Act& a) {
         Control& c = s.controls[static_cast<size_t>(index)];
@@ -654,6 +656,7 @@ Candidate click_into_edit(int index, const Row& row) {
         s.focus = index;
         c.selection_known = c.text_known;
         c.caret = c.anchor = static_cast<int>(c.text.size());
+        if (c.text_known && shows_blank_template(c)) c.anchor = 0;
         return true;
     };
 }
@@ -719,6 +722,7 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_context.h"
 #include "tests/panel_gen/gen_keys.h"
 #include "tests/panel_gen/gen_click_typing.h"
+#include "tests/panel_gen/gen_typed_keys.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -1196,6 +1200,7 @@ void add_panel_actions(std::vector<Candidate>& out, const Sim& s) {
     panel_key("key Alt+F6\n", "accelerator Alt+F6", 6);
     panel_key("key F10\nkey Down\nkey Enter\n", "F10, Down, Enter", 5);
     add_key_actions(out, s);
+    add_typed_keys(out, s);
     // The menu bar by its letter, from the control that has the focus.
     if (s.focus >= 0)
         out.push_back([](Sim& s, Rng&, Act& a) {
