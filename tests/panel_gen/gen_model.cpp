@@ -386,6 +386,7 @@ bool accepted(const Control& c, char ch) {
     if (c.masked) return std::isdigit(u) || ch == '(' || ch == ')' || ch == ' ' || ch == '-';
     if (c.format == 'B') return std::isalpha(u);
     if (c.format == 'C') return std::isalnum(u);
+    if (c.format == '9') return std::isdigit(u);
     return true;
 }
 
@@ -723,6 +724,7 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_keys.h"
 #include "tests/panel_gen/gen_click_typing.h"
 #include "tests/panel_gen/gen_typed_keys.h"
+#include "tests/panel_gen/gen_second_copy.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -1345,6 +1347,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     p.shape = s.shape = draw_shape(seed, at_display);
     p.pages = s.pages = draw_pages(seed, p.shape);
     p.keys = s.keys = draw_keys(seed, p.shape, at_display);
+    p.single_copy = draw_single_copy(seed, at_display);
     if (s.keys.status) s.status = kKeysMessage;
     s.focused_pages[1] = true;
     s.shown_pages[1] = true;
@@ -1503,6 +1506,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                          (p.calls.size() > 1 && p.calls[p.calls.size() - 2].request == kActionDisplayReturn ? " after Display/Return" : "") + "\n";
                 hot_after_request(s, kept, a, p.calls.back());
                 options_after_request(s, p.shape, p.calls);
+                second_copy(p, s, rng);
             }
             break;
         }

@@ -203,6 +203,9 @@ struct Program {
     std::string popup_answers;  // the person's answers to the context menus, one a line, in the order they open
     bool default_menu = false;  // the panel's own context menu (gen_context.h)
     bool over = false;   // the program shows its modal popup over the panel now and then
+    // A program that runs as a single copy: at the display the person starts
+    // a second copy once, between two calls (gen_second_copy.h).
+    bool single_copy = false;
     Keys keys;
 };
 
