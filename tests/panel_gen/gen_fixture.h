@@ -100,8 +100,9 @@ protected:
         // A single-copy program: its MAIN panel asks for one running copy.
         if (program.single_copy) {
             std::function<Panel()> made = c.main ? c.main : [] { return main_panel(); };
-            c.main = [made] {
+            c.main = [made, seed] {
                 Panel main = made();
+                main.control().panel_name.set(single_copy_main(seed));
                 qv::record_at<qv::panel::Panel4>(main.items.panel4.data()).single_copy.set("N");
                 return main;
             };

@@ -209,6 +209,11 @@ struct Program {
     Keys keys;
 };
 
+// The MAIN panel's name of a single-copy program: its own for each seed, as
+// the programs of one run share a process, which keeps holding what marks a
+// copy running.
+inline std::string single_copy_main(uint64_t seed) { return "ONE" + std::to_string(seed % 100000); }
+
 // `at_display`: a program for a person at the real display, whose steps run
 // on while the program is between calls (the person's input waits in the
 // queue until the program waits again, for the panel made anew too): right
