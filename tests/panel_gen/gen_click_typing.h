@@ -16,15 +16,20 @@
 // and gen_mask_actions.h.
 #pragma once
 
-// Inserts `typed` at a masked field's caret (over its selection): the
-// characters it refuses beep.
-void type_at_caret(Sim& s, Control& c, const std::string& typed) {
+// Types `typed` at the focused edit's caret (over its selection): the
+// characters it refuses beep. False where the model does not follow the
+// result: a masked field must take it as it stands; a plain one may end the
+// typing where the field-full move takes the focus on (`typed` is cut there).
+bool type_at_caret(Sim& s, std::string& typed) {
+    Control& c = s.controls[static_cast<size_t>(s.focus)];
+    if (!c.by_mask) return type_into(s, typed);
     std::string kept;
     for (char ch : typed) {
         if (mask_accepts(c, ch)) kept += ch;
         else ++s.beeps;
     }
     replace_selection(c, kept);
+    return reads_back(c);
 }
 
 // The characters a person types into the field, with one it refuses now and then.
@@ -59,6 +64,8 @@ void add_click_typing(std::vector<Candidate>& out, const Sim& s, int index) {
     // Drawn as often as the other typing of a field.
     for (int weight = 0; weight < 3; ++weight) out.push_back([=](Sim& s, Rng& rng, Act& a) {
         Control& c = s.controls[static_cast<size_t>(index)];
+        // A field entered with its entry event gives it at the click, before the typing.
+        if (s.focus != index && has_option(c, kOptEntryEvent)) return false;
         const bool blank = shows_blank_template(c);
         const std::string shown = c.text;
         const int at = pick(rng, static_cast<int>(c.text.size()) + 1);
@@ -68,12 +75,7 @@ void add_click_typing(std::vector<Candidate>& out, const Sim& s, int index) {
         c.caret = blank ? static_cast<int>(c.text.size()) : at;
         std::string typed = draw_inserted(rng, c);
         if (s.at_display && typed.find_first_not_of(kLetters + kDigits) != std::string::npos) return false;
-        if (c.by_mask) {
-            type_at_caret(s, c, typed);
-            if (!reads_back(c)) return false;
-        } else if (!type_into(s, typed)) {
-            return false;
-        }
+        if (!type_at_caret(s, typed)) return false;
         a.steps = "click {P " + id + " " + std::to_string(at) + " x" + hex_of(shown) + "}\ntext \"" + typed + "\"\n";
         a.row = Row{c.name, c.style, blank ? "click on a blank template, typing" : "click inside the text, typing"};
         return true;

@@ -33,12 +33,7 @@ bool type_after_click(Sim& s, Rng& rng, int index, Act& a) {
     if (!click_into_edit(index, Row{})(s, rng, a)) return false;
     std::string typed = draw_inserted(rng, c);
     if (typed.find_first_not_of(kLetters + kDigits) != std::string::npos) return false;
-    if (c.by_mask) {
-        type_at_caret(s, c, typed);
-        if (!reads_back(c)) return false;
-    } else if (!type_into(s, typed) || s.focus != index || s.option_event) {
-        return false;
-    }
+    if (!type_at_caret(s, typed) || s.focus != index || s.option_event) return false;
     a.steps += "text \"" + typed + "\"\n";
     return true;
 }
