@@ -414,6 +414,15 @@ TEST(WindowDisplay, TheSecondPressOnAWindowMadeAnewIsNoDoubleClick) {
     if (g_again) DestroyWindow(g_again);
 }
 
+// The orders example's panels and program made in `work`; an empty path when
+// either could not be made.
+fs::path orders_example_in(const fs::path& work) {
+    const fs::path example = fs::path(QV_SOURCE_DIR) / "examples" / "orders";
+    if (qvtest::run({(qvtest::binary_dir() / "manager_example_panels").string(), work.string()}, {}, work).exit_code != 0)
+        return {};
+    return qvtest::build_cobol(work, "orders", qvtest::read_file(example / "orders.cob"));
+}
+
 // The orders example at the display: MAIN, disabled while the ORDER popup
 // waits, is clicked first, on its File menu and in its client area: no menu
 // opens, and ORDER stays above it and takes the next click, on its OK button (at (165,171) on a screen of 1024x768), whose event the
@@ -423,12 +432,7 @@ TEST(WindowDisplay, TheSecondPressOnAWindowMadeAnewIsNoDoubleClick) {
 TEST(OrdersExampleAtDisplay, AClickOnTheWindowAPopupBlocksLeavesThePopupOnTop) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     qvtest::TempDir work, home;
-    const fs::path example = fs::path(QV_SOURCE_DIR) / "examples" / "orders";
-    ASSERT_EQ(qvtest::run({(qvtest::binary_dir() / "manager_example_panels").string(), work.path().string()}, {},
-                          work.path())
-                  .exit_code,
-              0);
-    fs::path program = qvtest::build_cobol(work.path(), "orders", qvtest::read_file(example / "orders.cob"));
+    const fs::path program = orders_example_in(work.path());
     ASSERT_FALSE(program.empty());
     fs::create_directories(home.path() / "script");
     std::ofstream(home.path() / "script" / "input") << "snapshot order-up\n";
@@ -460,11 +464,8 @@ TEST(OrdersExampleAtDisplay, AClickOnTheWindowAPopupBlocksLeavesThePopupOnTop) {
 TEST(OrdersExampleAtDisplay, ASecondCopyLeavesThePopupOfTheFirstActive) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     qvtest::TempDir work, home;
-    const fs::path example = fs::path(QV_SOURCE_DIR) / "examples" / "orders";
-    ASSERT_EQ(qvtest::run({(qvtest::binary_dir() / "manager_example_panels").string(), work.path().string()}, {},
-                          work.path())
-                  .exit_code,
-              0);
+    const fs::path program = orders_example_in(work.path());
+    ASSERT_FALSE(program.empty());
     {
         // MAIN's Panel-4 (the fourth record) asks for one running copy.
         std::fstream panels(work.path() / "panels.bin", std::ios::in | std::ios::out | std::ios::binary);
@@ -472,8 +473,6 @@ TEST(OrdersExampleAtDisplay, ASecondCopyLeavesThePopupOfTheFirstActive) {
         panels.put('N');
         ASSERT_TRUE(panels.good());
     }
-    fs::path program = qvtest::build_cobol(work.path(), "orders", qvtest::read_file(example / "orders.cob"));
-    ASSERT_FALSE(program.empty());
     fs::create_directories(home.path() / "script");
     std::ofstream(home.path() / "script" / "input") << "snapshot order-up\n";
     const std::map<std::string, std::string> env = {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "\x01"},
