@@ -4,6 +4,7 @@
 // whether the focus stayed in the panel, presses on buttons and images hold
 // off the HOT event of the field they leave, an image click is an event of
 // its own, and a check box's state goes into its value at once.
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "qvplat/files.h"
 #include "qvplat/window.h"
 #include "runtime/common/held_events.h"
+#include "runtime/masks/masks.h"
 #include "runtime/panelwnd/field_subclass.h"
 #include "runtime/panelwnd/window_state.h"
 
@@ -30,10 +32,34 @@ win::HWND pressed_image = 0;
 // the window under the pointer, which is not the one pressed when the
 // program closed the panel and made it again in between.
 win::HWND pressed_control = 0;
+// The template field pressed while it showed no value: selected
+// whole when the press is let go without a drag.
+win::HWND select_on_release = 0;
 
 bool is_button_type(int16_t type) { return type == panel::kControlPushButton || type == panel::kControlSelector; }
 
 bool is_focused(const FieldMessage& f) { return f.control == f.global().edited_control.get(); }
+
+// A single-line edit of a template kind with a template that shows no value:
+// only blanks stand where the value's characters go ("  -  "). A click into
+// it (entering it or not) selects its whole text, as Tab would, so that what
+// the person types replaces the blanks; typed behind them, it would be cut
+// away on exit.
+bool shows_blank_template(FieldMessage& f) {
+    const int16_t type = f.c.type();
+    const unsigned char kind = f.c.format_kind;
+    if (type != panel::kControlEdit && type != panel::kControlValidatedEdit) return false;
+    if (kind != 'A' && kind != 'B' && kind != 'C' && kind != '9' && kind != 'S') return false;
+    const std::span<const unsigned char> mask = mask_text(f.panel, f.c.mask_number);
+    if (mask.size() < 2 || mask[1] == 0) return false;
+    const std::string literals = template_characters(mask);
+    std::string text(masks::kMaxDisplay + 1, '\0');
+    text.resize(static_cast<size_t>(std::max<win::LRESULT>(
+        0, ask_control(f, win::WM_GETTEXT, text.size(), reinterpret_cast<win::LPARAM>(text.data())))));
+    for (char ch : text)
+        if (ch != ' ' && literals.find(ch) == std::string::npos) return false;
+    return true;
+}
 
 void clear_active_marks(FieldMessage& f) {
     if (f.cell().refresh_flag.bytes[0] == 'P') return;
@@ -176,6 +202,7 @@ void kill_focus(FieldMessage& f) {
 
 void button_down(FieldMessage& f) {
     pressed_image = 0;
+    select_on_release = 0;
     if (wm::person_input()) pressed_control = f.control;
     if (handled(f)) {
         int16_t type = f.c.type();
@@ -184,6 +211,7 @@ void button_down(FieldMessage& f) {
             image_click(f, true);
             pressed_image = f.control;
         }
+        if (shows_blank_template(f)) select_on_release = f.control;
         if (!is_focused(f)) {
             if (is_button_type(type)) {
                 // The button takes the focus as it is pressed: the field
@@ -203,6 +231,10 @@ void button_down(FieldMessage& f) {
 void button_up(FieldMessage& f) {
     if (f.control == pressed_image) pressed_image = 0;
     field_default(f);
+    if (f.control != select_on_release) return;
+    select_on_release = 0;
+    const auto selection = static_cast<uint32_t>(ask_control(f, win::EM_GETSEL, 0, 0));
+    if ((selection & 0xFFFF) == (selection >> 16)) ask_control(f, win::EM_SETSEL, 0, -1);
 }
 
 void double_click(FieldMessage& f) {

@@ -97,6 +97,16 @@ protected:
                 return main;
             };
         }
+        // A single-copy program: its MAIN panel asks for one running copy.
+        if (program.single_copy) {
+            std::function<Panel()> made = c.main ? c.main : [] { return main_panel(); };
+            c.main = [made, seed] {
+                Panel main = made();
+                main.control().panel_name.set(single_copy_main(seed));
+                qv::record_at<qv::panel::Panel4>(main.items.panel4.data()).single_copy.set("N");
+                return main;
+            };
+        }
         // PANEL_GEN_SCRIPT: another script for the same panel (reducing a failure by hand).
         const std::string other_script = std::getenv("PANEL_GEN_SCRIPT") ? read_file(std::getenv("PANEL_GEN_SCRIPT")) : "";
         c.script = other_script.empty() ? program.script.c_str() : other_script.c_str();

@@ -593,9 +593,24 @@ Control draw_masked_edit(Rng& rng) {
         const std::string alphabet = c.format == 'C' ? kLetters + kDigits : kLetters + kDigits + "-. ";
         c.value = padded(random_word(rng, alphabet == "" ? kLetters : alphabet, 1, static_cast<int>(L)), L);
     }
+    // A template field whose application value is blank shows only the
+    // template's literals.
+    const bool template_kind = c.format == 'A' || c.format == 'C' || c.format == '9' || c.format == 'S';
+    if (template_kind && masks_model::byte_at(c.mask, 1) != 0 && c.table.empty() && chance(rng, 20)) c.value = std::string(L, ' ');
     c.text = mask_display(c);
     c.text_known = true;
     return c;
+}
+
+// A masked field of a template kind whose text holds nothing but blanks and
+// the template's literals.
+bool shows_blank_template(const Control& c) {
+    const bool template_kind = c.format == 'A' || c.format == 'B' || c.format == 'C' || c.format == '9' || c.format == 'S';
+    if (!c.by_mask || !template_kind || masks_model::byte_at(c.mask, 1) == 0) return false;
+    const std::string literals = masks_model::template_text(c.mask);
+    for (char ch : c.text)
+        if (ch != ' ' && literals.find(ch) == std::string::npos) return false;
+    return true;
 }
 
 // ---- the built panel -----------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
+#include "qvplat/gdi.h"
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
 #include "runtime/common/list_view_records.h"
@@ -28,6 +29,12 @@ using namespace qv::panel;
 
 const std::vector<PendingRow>& pending_rows() {
     static const std::vector<PendingRow> rows = {
+        {"program", "property sheet", "a second copy started", 6,
+         "the sheet deactivated by the second copy gives the focus event 8901 in place of the next click's"},
+        {"program", "wizard", "a second copy started", 6,
+         "the wizard deactivated by the second copy gives the focus event 8901 in place of the next click's"},
+        {"combo box", "*", "typing, Enter (Enter key, default OK)", 7, "Enter for the default button loses a combo box's typed text"},
+        {"combo box", "*", "typing, Enter (no Enter key, default OK)", 7, "Enter for the default button loses a combo box's typed text"},
     };
     return rows;
 }
@@ -383,6 +390,7 @@ bool accepted(const Control& c, char ch) {
     if (c.masked) return std::isdigit(u) || ch == '(' || ch == ')' || ch == ' ' || ch == '-';
     if (c.format == 'B') return std::isalpha(u);
     if (c.format == 'C') return std::isalnum(u);
+    if (c.format == '9') return std::isdigit(u);
     return true;
 }
 
@@ -644,7 +652,7 @@ std::string pause_between(const std::string& script, const std::string& next) {
 using Candidate = std::function<bool(Sim&, Rng&, Act&)>;
 
 // A click at the right end of edit `index`: the focus there, the caret after
-// its text.
+// its text (a template field showing no value has its whole text selected).
 Candidate click_into_edit(int index, const Row& row) {
     return [=](Sim& s, Rng&, Act& a) {
         Control& c = s.controls[static_cast<size_t>(index)];
@@ -653,6 +661,7 @@ Candidate click_into_edit(int index, const Row& row) {
         s.focus = index;
         c.selection_known = c.text_known;
         c.caret = c.anchor = static_cast<int>(c.text.size());
+        if (c.text_known && shows_blank_template(c)) c.anchor = 0;
         return true;
     };
 }
@@ -717,6 +726,9 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_entry_events.h"
 #include "tests/panel_gen/gen_context.h"
 #include "tests/panel_gen/gen_keys.h"
+#include "tests/panel_gen/gen_click_typing.h"
+#include "tests/panel_gen/gen_typed_keys.h"
+#include "tests/panel_gen/gen_second_copy.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -726,6 +738,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
     add_context_actions(out, s, index);
     switch (cc.kind) {
         case Kind::edit:
+            add_click_typing(out, s, index);
             if (cc.by_mask) {
                 add_mask_actions(out, s, index);
                 break;
@@ -1193,6 +1206,7 @@ void add_panel_actions(std::vector<Candidate>& out, const Sim& s) {
     panel_key("key Alt+F6\n", "accelerator Alt+F6", 6);
     panel_key("key F10\nkey Down\nkey Enter\n", "F10, Down, Enter", 5);
     add_key_actions(out, s);
+    add_typed_keys(out, s);
     // The menu bar by its letter, from the control that has the focus.
     if (s.focus >= 0)
         out.push_back([](Sim& s, Rng&, Act& a) {
@@ -1318,7 +1332,7 @@ static void check_marks(const std::string& script) {
         char what = 0;
         int id = 0, n = 0;
         const int read = std::sscanf(script.c_str() + at, "{%c %d %d}", &what, &id, &n);
-        const std::string one = "NSEU", two = "ILTV";
+        const std::string one = "NSEU", two = "ILTVP";
         const bool known = end != std::string::npos && what != 0 &&
                            (one.find(what) != std::string::npos ? read == 2
                             : two.find(what) != std::string::npos ? read == 3
@@ -1337,6 +1351,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     p.shape = s.shape = draw_shape(seed, at_display);
     p.pages = s.pages = draw_pages(seed, p.shape);
     p.keys = s.keys = draw_keys(seed, p.shape, at_display);
+    p.single_copy = draw_single_copy(seed, at_display);
     if (s.keys.status) s.status = kKeysMessage;
     s.focused_pages[1] = true;
     s.shown_pages[1] = true;
@@ -1495,6 +1510,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                          (p.calls.size() > 1 && p.calls[p.calls.size() - 2].request == kActionDisplayReturn ? " after Display/Return" : "") + "\n";
                 hot_after_request(s, kept, a, p.calls.back());
                 options_after_request(s, p.shape, p.calls);
+                second_copy(p, s, rng);
             }
             break;
         }
@@ -1734,6 +1750,10 @@ std::string resolve_marks(const std::string& script, uint32_t window) {
             continue;
         }
         win::HWND control = control_window(panel, id);
+        if (what == 'P') {
+            out.replace(at, end - at + 1, edit_text_point(control, id, n, text_of_mark(out.substr(at, end - at + 1))));
+            continue;
+        }
         win::RECT r{};
         win::GetClientRect(control, &r);
         int x = 0, y = 0;

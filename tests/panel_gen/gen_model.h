@@ -203,8 +203,16 @@ struct Program {
     std::string popup_answers;  // the person's answers to the context menus, one a line, in the order they open
     bool default_menu = false;  // the panel's own context menu (gen_context.h)
     bool over = false;   // the program shows its modal popup over the panel now and then
+    // A program that runs as a single copy: at the display the person starts
+    // a second copy once, between two calls (gen_second_copy.h).
+    bool single_copy = false;
     Keys keys;
 };
+
+// The MAIN panel's name of a single-copy program: its own for each seed, as
+// the programs of one run share a process, which keeps holding what marks a
+// copy running.
+inline std::string single_copy_main(uint64_t seed) { return "ONE" + std::to_string(seed % 100000); }
 
 // `at_display`: a program for a person at the real display, whose steps run
 // on while the program is between calls (the person's input waits in the
@@ -218,9 +226,11 @@ BuiltPanel build(const Program& program);
 BuiltPanel build_over();
 // The script with its marks made points of the shown panel: {I id n} a point
 // inside item n of list box or tree `id`, {E id} the right end of edit
-// `id`, {U id} the up arrow of picker `id`, {S id} the screen point at the
-// middle of control `id` (clicked where it is, shown or not), {V id n} the
-// up (0) or down (1) arrow of list `id`'s vertical scroll bar.
+// `id`, {P id n xHEX} the point before character n of the text HEX (in hex:
+// the model's text) in edit `id`, {U id} the up arrow of picker `id`, {S id}
+// the screen point at the middle of control `id` (clicked where it is, shown
+// or not), {V id n} the up (0) or down (1) arrow of list `id`'s vertical
+// scroll bar.
 std::string resolve_marks(const std::string& script, uint32_t window);
 // The program's part before its call `next` (0-based): before a Display
 // that follows its Close it loads its list views' records again.

@@ -310,7 +310,10 @@ bool add_tree_more(std::vector<Candidate>& out, const Sim& s, int index) {
                                                       long_label ? kTreeText + 4 : kTreeText);
                 a.steps = (h == "F2" ? std::string("key F2\n") : "click " + at(c, c.caret_item) + (s.at_display ? "\nready " + id + "\n" : "\nwait 700\n")) +
                           "text \"" + label + "\"\nkey " + (keep ? "Enter" : "Esc") + "\n";
-                a.row = row("label edit (" + h + "), " + (long_label ? "over-long, " : "") + (keep ? "Enter" : "Esc"));
+                // The item's kind: a top item of a flat tree, a parent or a child of a tree of two levels.
+                const char* item = c.levels.empty() ? "" : has_children(c, c.caret_item) ? " of a parent"
+                                                   : c.levels[static_cast<size_t>(c.caret_item)] ? " of a child" : " of a top item";
+                a.row = row("label edit (" + h + ")" + item + ", " + (long_label ? "over-long, " : "") + (keep ? "Enter" : "Esc"));
                 if (keep) c.items[static_cast<size_t>(c.caret_item)] = padded(label, kTreeText);
                 return true;
             });

@@ -30,6 +30,15 @@ std::string at_screen_points(const std::string& script, win::HWND panel) {
         const size_t space = line.find(' ');
         const std::string verb = line.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+        if (verb == "second") {
+            // This program again, as the second copy's test of its own, under
+            // the same home and with the same MAIN panel.
+            out += "exec /usr/bin/env PANEL_GEN_SECOND_COPY=" + std::string(std::getenv("QV_HOME")) +
+                   " PANEL_GEN_SECOND_MAIN=" + line.substr(line.rfind(' ') + 1) + " " +
+                   std::filesystem::read_symlink("/proc/self/exe").string() +
+                   " --gtest_filter=PanelGeneratorAtDisplay.ASecondCopyIsRefused\n";
+            continue;
+        }
         const bool click = verb.size() >= 5 && verb.compare(verb.size() - 5, 5, "click") == 0;
         if (!click || rest.empty() || !std::isdigit(static_cast<unsigned char>(rest[0])) ||
             (rest.find(',') != std::string::npos && rest.find('@') == std::string::npos)) {
@@ -137,6 +146,25 @@ TEST_F(PanelGeneratorAtDisplay, ThePersonsHandReachesTheProgram) {
     }
     // The table of what the person's hand did at the display, drawn and passed.
     print_table(table, false);
+}
+
+// The second copy a single-copy program's person starts (PANEL_GEN_SECOND_COPY
+// names the first copy's home, PANEL_GEN_SECOND_MAIN its MAIN panel): its MAIN panel, asking for one running copy,
+// is refused at its first call with the run-end event.
+TEST_F(PanelGeneratorAtDisplay, ASecondCopyIsRefused) {
+    const char* first = std::getenv("PANEL_GEN_SECOND_COPY");
+    const char* main_name = std::getenv("PANEL_GEN_SECOND_MAIN");
+    if (!under_xvfb() || !first || !main_name) GTEST_SKIP() << "started by a generated single-copy program's person only";
+    // The process state made anew under the first copy's home.
+    setenv("QV_HOME", first, 1);
+    qvplat::reset_window_system_for_testing();
+    qv::trace::reset_for_testing();
+    qv::wm::reset_for_testing();
+    Panel main = main_panel();
+    main.control().panel_name.set(main_name);
+    qv::record_at<qv::panel::Panel4>(main.items.panel4.data()).single_copy.set("N");
+    call(main, qv::panel::kActionDisplayReturn);
+    EXPECT_EQ(main.event(), qv::panel::kEventAppClose);
 }
 
 // An image on a sheet's page gives its click event at the press; the

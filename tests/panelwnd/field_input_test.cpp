@@ -1621,6 +1621,58 @@ TEST_F(FieldInputTest, CaretPlacementOnEntryByTabAndByClick) {
     call(p, kActionClose);
 }
 
+// A click into a template field that shows no value ("  -  ": the template's
+// literal between blanks) selects its whole text, so that what the person
+// types replaces the blanks and reaches the program; typed behind them, the
+// characters would be cut away with the truncation warning. A template field
+// that shows a value keeps the caret where the click fell.
+TEST_F(FieldInputTest, AClickIntoABlankTemplateFieldSelectsItsTextForTheTyping) {
+    struct Case {
+        const char* name;
+        unsigned char kind;
+        uint16_t options;
+        const char* before;
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"digits", '9', 0x0080, "    ", "1234", "1234"},
+        {"any character", 'A', 0x0080, "    ", "ab12", "ab12"},
+        {"letters and digits", 'C', 0x0080, "    ", "AB12", "AB12"},
+        {"letters, no clear first", 'B', 0x0080 | 0x0800, "    ", "ABCD", "ABCD"},
+        {"a value shown: typed where the click fell", '9', 0x0080, "12  ", "", "12  "},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PanelBuilder b("TMPL", kPanelPopup);
+        b.title({"Template"}).working_set(1).window(10, 10, 160, 60).fields(2);
+        const int mask = b.add_mask(std::string("\0" "###-##", 7));
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = k.kind,
+                       .mask_number = static_cast<unsigned char>(mask), .options = k.options});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x0080});
+        Panel p{b.build()};
+        std::memcpy(p.items.panel4.data() + p.items.values[0], k.before, 4);
+        cursor_to(p, 2);
+        Panel main = main_panel();
+        start_over_with(main, p);
+        const std::string before = shown(p, 101);
+        qvplat::clear_message_box_journal();
+        script(std::string("click 101\ntext \"") + k.typed + "\"\nkey Tab\nclick 102\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(value(p, 1, 4), k.stored) << "the field showed [" << before << "]";
+        for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal()) ADD_FAILURE() << box.text;
+        if (*k.typed == 0) {
+            script("click 101\n");
+            call(p, kActionDisplay);
+            auto selection = static_cast<uint32_t>(win::SendMessageA(win::GetDlgItem(p.window(), 101), 0x00B0, 0, 0));
+            EXPECT_EQ(selection & 0xFFFF, selection >> 16) << "nothing selected";
+        }
+        call(p, kActionClose);
+    }
+}
+
 // A toolbar command while a field is being edited: the field is read back
 // first, then the command is the panel's event with the toolbar's type, the
 // button's identifier as it stands.

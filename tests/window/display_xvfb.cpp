@@ -414,6 +414,15 @@ TEST(WindowDisplay, TheSecondPressOnAWindowMadeAnewIsNoDoubleClick) {
     if (g_again) DestroyWindow(g_again);
 }
 
+// The orders example's panels and program made in `work`; an empty path when
+// either could not be made.
+fs::path orders_example_in(const fs::path& work) {
+    const fs::path example = fs::path(QV_SOURCE_DIR) / "examples" / "orders";
+    if (qvtest::run({(qvtest::binary_dir() / "manager_example_panels").string(), work.string()}, {}, work).exit_code != 0)
+        return {};
+    return qvtest::build_cobol(work, "orders", qvtest::read_file(example / "orders.cob"));
+}
+
 // The orders example at the display: MAIN, disabled while the ORDER popup
 // waits, is clicked first, on its File menu and in its client area: no menu
 // opens, and ORDER stays above it and takes the next click, on its OK button (at (165,171) on a screen of 1024x768), whose event the
@@ -423,12 +432,7 @@ TEST(WindowDisplay, TheSecondPressOnAWindowMadeAnewIsNoDoubleClick) {
 TEST(OrdersExampleAtDisplay, AClickOnTheWindowAPopupBlocksLeavesThePopupOnTop) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     qvtest::TempDir work, home;
-    const fs::path example = fs::path(QV_SOURCE_DIR) / "examples" / "orders";
-    ASSERT_EQ(qvtest::run({(qvtest::binary_dir() / "manager_example_panels").string(), work.path().string()}, {},
-                          work.path())
-                  .exit_code,
-              0);
-    fs::path program = qvtest::build_cobol(work.path(), "orders", qvtest::read_file(example / "orders.cob"));
+    const fs::path program = orders_example_in(work.path());
     ASSERT_FALSE(program.empty());
     fs::create_directories(home.path() / "script");
     std::ofstream(home.path() / "script" / "input") << "snapshot order-up\n";
@@ -450,6 +454,46 @@ TEST(OrdersExampleAtDisplay, AClickOnTheWindowAPopupBlocksLeavesThePopupOnTop) {
     EXPECT_EQ(xdotool.get().exit_code, 0);
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("EVENT    50"), std::string::npos) << r.out;
+}
+
+// The orders example as a single-copy program: a second copy started while
+// the first waits in its ORDER popup is refused (event 8010) and brings the
+// first copy to the front, where the popup is still the active window: the
+// person's "4711", Tab and Space fill the number and press OK, as they do
+// without a second copy.
+TEST(OrdersExampleAtDisplay, ASecondCopyLeavesThePopupOfTheFirstActive) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    qvtest::TempDir work, home;
+    const fs::path program = orders_example_in(work.path());
+    ASSERT_FALSE(program.empty());
+    {
+        // MAIN's Panel-4 (the fourth record) asks for one running copy.
+        std::fstream panels(work.path() / "panels.bin", std::ios::in | std::ios::out | std::ios::binary);
+        panels.seekp(3 * 4096 + 4);
+        panels.put('N');
+        ASSERT_TRUE(panels.good());
+    }
+    fs::create_directories(home.path() / "script");
+    std::ofstream(home.path() / "script" / "input") << "snapshot order-up\n";
+    const std::map<std::string, std::string> env = {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "\x01"},
+                                                    {"QV_SCREEN", "\x01"}, {"QV", "\x01"}, {"QV_32L", "\x01"}};
+    auto first = std::async(std::launch::async,
+                            [&] { return qvtest::run({"/usr/bin/timeout", "60", program.string()}, env, work.path()); });
+    const fs::path shown = home.path() / "snapshots" / "order-up.png";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(shown) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(shown));
+    qvtest::RunResult second = qvtest::run({"/usr/bin/timeout", "30", program.string()}, env, work.path());
+    EXPECT_NE(second.out.find("EVENT  8010"), std::string::npos) << second.out << second.err;
+    qvtest::RunResult typed =
+        on_display_window({"key", "--delay", "50", "4", "7", "1", "1", "Tab", "space"}, home.path());
+    EXPECT_EQ(typed.exit_code, 0) << typed.err;
+    ASSERT_EQ(first.wait_for(std::chrono::seconds(70)), std::future_status::ready);
+    qvtest::RunResult r = first.get();
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err << qvtest::read_file(home.path() / "journal" / "ui.log");
+    EXPECT_NE(r.out.find("EVENT    50"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ORDER 4711      "), std::string::npos) << r.out;
 }
 
 // The open and save dialogs on a folder of two files and a sub-folder

@@ -194,10 +194,9 @@ TEST_F(PersonActionTable, AWarningBoxOnABasePanelIsShownOnce) {
         return shown;
     };
     // The first field is HOT and does not skip to the next when full. The
-    // person clicks into it, selects what it shows ("  -  ", the mask's
-    // literal between blanks: typed after it, the digits would fall behind
-    // the blanks the mask keeps), types, leaves it with Tab, answers
-    // the box once it shows and clicks OK. A second box is answered once
+    // person clicks into it (it shows "  -  ", the mask's literal between
+    // blanks, and the click selects that text), types six digits, leaves it
+    // with Tab, answers the box once it shows and clicks OK. A second box is answered once
     // too, and the test fails on the count (boxes that come back without end
     // leave the program waiting until the test's bound).
     std::atomic<bool> returned{false};
@@ -209,8 +208,7 @@ TEST_F(PersonActionTable, AWarningBoxOnABasePanelIsShownOnce) {
             while (!done() && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         };
-        RunResult typed =
-            on_display(into + keys({"Home", "shift+End", "1", "2", "3", "4", "5", "6", "Tab"}), home);
+        RunResult typed = on_display(into + keys({"1", "2", "3", "4", "5", "6", "Tab"}), home);
         if (typed.exit_code != 0) return typed;
         wait_for([&] { return boxes_shown() >= 1; });
         on_display(keys({"Return"}), home);

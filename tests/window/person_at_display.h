@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <future>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,6 +172,12 @@ inline Steps person_steps(const std::vector<std::string>& lines, Panel& p, const
                 if (rest == name) id = button;
             EXPECT_NE(id, 0) << "no sheet button " << rest;
             steps = steps + click_at(on_screen(win::GetDlgItem(p.window(), id)));
+        } else if (verb == "exec") {
+            // Another program started by the person, the steps after it
+            // waiting until it has ended; its failure ends the run of steps.
+            std::istringstream words(rest);
+            std::vector<std::string> command{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+            steps = steps + Steps{"exec", "--sync", "--args", std::to_string(command.size())} + command;
         } else if (verb == "syscommand") {
             // The close box of the window the panel stands in.
             EXPECT_EQ(rest, "close") << "only the close box is taken at the display";

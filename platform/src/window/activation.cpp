@@ -149,9 +149,31 @@ void activate(HWND h, WPARAM how) {
     if (!sys().app_active) {
         sys().app_active = true;
         send(h, WM_ACTIVATEAPP, 1, 0);
+        // The application's return may activate another of its windows
+        // itself (the one it was left in): that activation stands.
+        if (sys().active != h) return;
     }
     send(h, WM_NCACTIVATE, 1, 0);
     send(h, WM_ACTIVATE, how, static_cast<LPARAM>(old));
+}
+
+void deactivate_application() {
+    if (!sys().app_active) return;
+    HWND old = sys().active;
+    sys().active = 0;
+    sys().foreground = 0;
+    if (old && peek_window(old)) {
+        send(old, WM_NCACTIVATE, 0, 0);
+        send(old, WM_ACTIVATE, WA_INACTIVE, 0);
+    }
+    sys().app_active = false;
+    // The window that was active hears it last: a window that notes where
+    // the application was left notes that one.
+    std::vector<HWND> tops = sys().top_level;
+    std::stable_partition(tops.begin(), tops.end(), [old](HWND t) { return t != old; });
+    for (HWND t : tops)
+        if (peek_window(t)) send(t, WM_ACTIVATEAPP, 0, 0);
+    set_focus_to(0);
 }
 
 void window_gone(Window& w) {

@@ -211,7 +211,12 @@ bool serve_foreign_requests() {
                 case 1: reply.result = send(req.hwnd, req.message, req.wparam, req.lparam); break;
                 case 2: reply.result = win::PostMessageA(req.hwnd, req.message, req.wparam, req.lparam); break;
                 case 3: reply.result = win::ShowWindow(req.hwnd, static_cast<int>(req.wparam)); break;
-                case 4: reply.result = win::SetForegroundWindow(req.hwnd); break;
+                case 4:
+                    // Only the process at the foreground may hand it on: this
+                    // one's windows were not active when another asked.
+                    deactivate_application();
+                    reply.result = win::SetForegroundWindow(req.hwnd);
+                    break;
                 default: reply.ok = 0; break;
             }
             served = true;

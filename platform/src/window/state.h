@@ -354,6 +354,11 @@ void invalidate(Window& w);
 
 // Focus and activation.
 void activate(HWND h, WPARAM how);
+// Another process took the activation: the active window is deactivated,
+// every top-level window is told the application is no longer active
+// (WM_ACTIVATEAPP 0) and the focus leaves; the next activation tells the
+// application it is active again.
+void deactivate_application();
 // The top-level window that holds `h` (`h` itself when it is one), or 0.
 HWND top_level_of(HWND h);
 // Whether `h` or a window holding it (up to its top-level window) is disabled.
