@@ -33,8 +33,6 @@ const std::vector<PendingRow>& pending_rows() {
          "the sheet deactivated by the second copy gives the focus event 8901 in place of the next click's"},
         {"program", "wizard", "a second copy started", 6,
          "the wizard deactivated by the second copy gives the focus event 8901 in place of the next click's"},
-        {"combo box", "*", "typing, Enter (Enter key, default OK)", 7, "Enter for the default button loses a combo box's typed text"},
-        {"combo box", "*", "typing, Enter (no Enter key, default OK)", 7, "Enter for the default button loses a combo box's typed text"},
     };
     return rows;
 }
