@@ -148,7 +148,7 @@ FormCase mixed_case(Rng& rng) {
                roles = rng.chance(60);
     const bool places = rng.chance(15);
     const bool auto_choices = rng.chance(40);
-    if (rng.chance(40)) {
+    if (rng.chance(70)) {
         const bool qualify = rng.chance(50);
         if (qualify) {
             file.status = std::string("W-ST ") + (rng.chance(50) ? "IN" : "OF") + " G-A";

@@ -322,6 +322,7 @@ private:
         if (candidates.empty() || rng_.chance(20)) return {"COPY GENCPY."};
         const std::string w = candidates[static_cast<size_t>(rng_.below(static_cast<int>(candidates.size())))];
         const std::string p = placeholder("GEN-CP");
+        if (names_follow(w)) name_heads_.insert(p);
         substitute(*member, w, p);
         return {"COPY GENCPY REPLACING", "    ==" + p + "== BY", "    ==" + w + "==."};
     }
@@ -333,8 +334,8 @@ private:
     }
 
     // Words in lower case; not a program's name (after PROGRAM-ID and END
-    // PROGRAM, also written as a REPLACE placeholder), which cobc keeps as
-    // written.
+    // PROGRAM, also written as a REPLACE or COPY REPLACING placeholder),
+    // which cobc keeps as written.
     void lower_case(std::vector<SourceLine>& lines) {
         std::string before;
         for (SourceLine& l : lines)
