@@ -29,9 +29,19 @@ void require_least_items(const char* entry, int least) {
 void end_run_on_item_count(const char* entry, int passed, int takes, bool exactly) {
     std::fprintf(stderr, "%s called with %d items; it takes %s %d. The run ends.\n", entry, passed,
                  exactly ? "exactly" : "at least", takes);
+    end_run_unit(kRunEndedStatus);
+}
+
+void end_run_unit(int status) {
     std::fflush(nullptr);
-    if (cob_is_initialized()) cob_stop_run(kRunEndedStatus);
-    std::exit(kRunEndedStatus);
+    if (cob_is_initialized()) cob_stop_run(status);
+    std::exit(status);
+}
+
+bool item_holds(int n, const void* item, size_t record) {
+    if (item == nullptr) return false;
+    const size_t size = cobol_item_size(n, item);
+    return size == 0 || size >= record;
 }
 
 size_t cobol_item_size(int n, const void* item) {

@@ -38,6 +38,13 @@ void require_least_items(const char* entry, int least);
 // the entry and both counts on standard error, and the COBOL run unit stops
 // (files closed) with status 16. `exactly` words the rule of the entry.
 [[noreturn]] void end_run_on_item_count(const char* entry, int passed, int takes, bool exactly = true);
+// Ends the run with `status`: a COBOL run unit is stopped (its files
+// closed), any other process exits.
+[[noreturn]] void end_run_unit(int status);
+
+// Whether item `n` can hold a record of `record` bytes: passed, and not
+// shorter than the record where the caller's size is known.
+bool item_holds(int n, const void* item, size_t record);
 
 // `known` when it is above 0, else `fallback`.
 inline size_t size_or(size_t known, size_t fallback) { return known > 0 ? known : fallback; }

@@ -1,8 +1,6 @@
 // What ends something or answers the user outside the application's events:
 // the close operation, the shutdown, the help request, the version box, the
 // log dialog and the fatal exit.
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "qvplat/shell_ui.h"
 #include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
+#include "runtime/common/cobol_items.h"
 #include "runtime/common/held_events.h"
 #include "runtime/manager/api_calls.h"
 #include "runtime/manager/gdi_seam.h"
@@ -285,13 +284,6 @@ void fatal_exit(std::string_view caption, std::string_view line2, std::string_vi
     end_run(kFatalExitStatus);
 }
 
-void end_run(int status) {
-    using Initialized = int (*)();
-    using StopRun = void (*)(int);
-    auto initialized = reinterpret_cast<Initialized>(dlsym(RTLD_DEFAULT, "cob_is_initialized"));
-    auto stop = reinterpret_cast<StopRun>(dlsym(RTLD_DEFAULT, "cob_stop_run"));
-    if (initialized != nullptr && stop != nullptr && initialized()) stop(status);
-    std::exit(status);
-}
+void end_run(int status) { qv::end_run_unit(status); }
 
 }  // namespace qv::wm

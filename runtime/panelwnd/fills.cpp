@@ -275,11 +275,6 @@ std::string parsed_value(const Control& c, std::string_view parsed) {
     return value;
 }
 
-void store_parsed(Control& c, std::string_view parsed) {
-    std::string value = parsed_value(c, parsed);
-    std::memcpy(c.value.data(), value.data(), value.size());
-}
-
 void redraw_on(win::HWND window) {
     trace("FIELD-PAINT-ENABLE");
     win::SendMessageA(window, win::WM_SETREDRAW, 1, 0);
@@ -515,8 +510,9 @@ void combo_read_back(Message& m, Control& c) {
                       reinterpret_cast<win::LPARAM>(buffer.data()));
     std::string text(buffer.data());
     parse_text(m, c, text);
-    if (parsed_value(c, text) == value_text(c)) return;
-    store_parsed(c, text);
+    const std::string value = parsed_value(c, text);
+    if (value == value_text(c)) return;
+    std::memcpy(c.value.data(), value.data(), value.size());
     mark_modified(m, c);
 }
 

@@ -287,11 +287,9 @@ std::string_view refusal_message(int mark);
 bool parse_label(Message& m, const Control& c, std::string& text);
 // Stores `text` into the field's value, blank-padded or cut.
 void store_value(Control& c, std::string_view text);
-// Stores a parse result into the field: a hexadecimal field's bytes whole,
-// zero bytes included and zero-filled; any other up to its first NUL, as
-// store_value.
-void store_parsed(Control& c, std::string_view parsed);
-// The field's value as `parsed` would store it.
+// The field's value for a parse result: a hexadecimal field's bytes whole,
+// zero bytes included and zero-filled; any other up to its first NUL,
+// blank-padded or cut as store_value stores it.
 std::string parsed_value(const Control& c, std::string_view parsed);
 std::string value_text(const Control& c);
 // The field as a number: its last four characters (blanks as zeros); a

@@ -523,9 +523,7 @@ void network_io(NetworkRequestBlock& block, DataItem data) {
 // 24 says that nothing ran.
 extern "C" QV_EXPORT int QV_NIO(void* block, void* data) {
     qv::require_item_count("QV_NIO", 2);
-    if (!block) return qv::kItemShort;
-    const size_t block_size = qv::cobol_item_size(1, block);
-    if (block_size > 0 && block_size < sizeof(qv::remote::NetworkRequestBlock)) return qv::kItemShort;
+    if (!qv::item_holds(1, block, sizeof(qv::remote::NetworkRequestBlock))) return qv::kItemShort;
     qv::remote::DataItem item{data, qv::size_or(qv::cobol_item_size(2, data), qv::remote::kUnknownSize)};
     if (!data) item.size = 0;
     qv::remote::network_io(qv::record_at<qv::remote::NetworkRequestBlock>(block), item);

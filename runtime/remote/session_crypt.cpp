@@ -313,9 +313,7 @@ void session_crypt(CryptoControlBlock& block, DataItem buffer) {
 // that nothing ran.
 extern "C" QV_EXPORT int QV_CRYPT(void* block, void* buffer) {
     qv::require_item_count("QV_CRYPT", 2);
-    if (!block) return qv::kItemShort;
-    const size_t block_size = qv::cobol_item_size(1, block);
-    if (block_size > 0 && block_size < sizeof(qv::remote::CryptoControlBlock)) return qv::kItemShort;
+    if (!qv::item_holds(1, block, sizeof(qv::remote::CryptoControlBlock))) return qv::kItemShort;
     qv::remote::DataItem item{buffer, qv::size_or(qv::cobol_item_size(2, buffer), qv::remote::kUnknownSize)};
     qv::remote::session_crypt(qv::record_at<qv::remote::CryptoControlBlock>(block), item);
     return 0;

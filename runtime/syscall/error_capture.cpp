@@ -9,8 +9,6 @@
 // A successful call never clears them.
 #include "runtime/syscall/error_capture.h"
 
-#include <libcob.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -176,11 +174,7 @@ void error_code_trace(Call& c) {
     write_error_line(c);
 }
 
-void end_run() {
-    std::fflush(nullptr);
-    if (cob_is_initialized()) cob_stop_run(kFatalExitStatus);
-    std::exit(kFatalExitStatus);
-}
+void end_run() { qv::end_run_unit(kFatalExitStatus); }
 
 void fatal_error_box(const LayerState& st, std::string_view routine, std::string_view text) {
     std::string body;
