@@ -449,6 +449,8 @@ void create_one(Message& m, int number, CreationPass& pass) {
         } else {
             win::SendMessageA(window, win::WM_SETFONT, font, 0);
         }
+        // A combo box's edit takes as much as its field's read-back does.
+        if (type == panel::kControlComboBox) win::SendMessageA(window, 0x0141 /* CB_LIMITTEXT */, kLongestFieldText, 0);
         if (type == panel::kControlPushButton)
             register_tooltip(m, panel::kStringTooltip, e.menu_number.get(), window, r);
         else if (type != panel::kControlStatic && type != panel::kControlGroupBox && !line)

@@ -506,7 +506,8 @@ void list_selection_changed(Message& m, Control& c) {
 void combo_read_back(Message& m, Control& c) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
     std::vector<char> buffer(static_cast<size_t>(kLongestFieldText) + 1, '\0');
-    win::SendMessageA(window, win::WM_GETTEXT, static_cast<win::WPARAM>(kLongestFieldText),
+    // The buffer's size with its NUL: a text of 32,767 characters comes whole.
+    win::SendMessageA(window, win::WM_GETTEXT, static_cast<win::WPARAM>(buffer.size()),
                       reinterpret_cast<win::LPARAM>(buffer.data()));
     std::string text(buffer.data());
     parse_text(m, c, text);

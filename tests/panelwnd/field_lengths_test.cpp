@@ -21,6 +21,8 @@ using namespace qv::panel;
 
 constexpr int16_t kLongest = 32767;   // a field's value length is a 16-bit count
 constexpr int16_t kHexShown = 10922;  // three characters a byte in the 32,767 of the text
+constexpr int16_t kPastEditLimit = 30001;  // one past the platform edit's own limit
+const char* const kCut = "Warning:  Data exceeds field length, truncated...\n";
 
 std::string cycling(size_t length, std::string_view alphabet) {
     std::string text(length, ' ');
@@ -61,13 +63,16 @@ struct Row {
     std::string shown;   // the text the control shows
     const char* typing;  // keys after the click: to the end of the text and typing there
     std::string typed;   // the value stored once the field is left
+    std::string told = "";  // the boxes the typing shows
 };
 
 std::vector<Row> rows() {
     const std::string letters = cycling(kLongest, kLetters), digits = cycling(kLongest, kDigits);
     const std::string alnum = cycling(kLongest, kLettersDigits), printable = cycling(kLongest, kPrintable);
     const std::string hex = all_bytes(kHexShown), long_hex = all_bytes(11000);
-    const std::string masked = cycling(1021, kLetters);
+    const std::string masked = cycling(1021, kLetters), masked_digits = cycling(1021, kDigits);
+    const std::string past_limit = cycling(kPastEditLimit, kLetters);
+    const char* const one_more = "key End\ntext \"Z\"\n";
     const char* const last_letter = "key End\nkey Back\ntext \"Z\"\n";
     const char* const last_digit = "key End\nkey Back\ntext \"7\"\n";
     const char* const last_byte = "key End\nkey Back\nkey Back\nkey Back\ntext \"41\"\n";
@@ -82,6 +87,15 @@ std::vector<Row> rows() {
         {"X (no conversion)", kControlEdit, 'X', "", printable, printable, last_letter, with(printable, -1, 'Z')},
         {"A with a template of 1,021 places", kControlEdit, 'A', std::string("\0_", 2) + std::string(1021, '_'),
          masked, masked, last_letter, with(masked, -1, 'Z')},
+        {"S with a template of 1,021 places", kControlEdit, 'S', std::string("\0_", 2) + std::string(1021, '_'),
+         masked_digits, masked_digits, last_digit, with(masked_digits, -1, '7')},
+        {"A one past the edit's own limit", kControlEdit, 'A', "", past_limit, past_limit, last_letter,
+         with(past_limit, -1, 'Z')},
+        // A full field typed into at its end: the edit at its limit takes no
+        // more; below it the character goes in and the field keeps what it
+        // holds, with the truncation warning.
+        {"A full at the edit's limit", kControlEdit, 'A', "", letters, letters, one_more, letters},
+        {"A full below the edit's limit", kControlEdit, 'A', "", past_limit, past_limit, one_more, past_limit, kCut},
         {"H shown whole", kControlEdit, 'H', "", hex, hex_text(hex), last_byte, with(hex, -1, 'A')},
         {"H longer than it can show", kControlEdit, 'H', "", long_hex, hex_text(long_hex), last_byte,
          with(long_hex, kHexShown - 1, 'A')},
@@ -91,6 +105,9 @@ std::vector<Row> rows() {
          "123456789012345677"},
         {"numeric, 18 decimals", kControlEdit, 18, "", "123456789012345678", "0.123456789012345678", last_digit,
          "123456789012345677"},
+        {"numeric mask, signed, parentheses and currency", kControlEdit, 2, std::string("\x08\x08\0\0\0\0\0\0", 8),
+         "12345678901234567u", "($1,234,567,890,123,456.75)", "key End\nkey Back\nkey Back\ntext \"7)\"\n",
+         "12345678901234567w"},
         {"N", kControlEdit, 'N', "", "12312005", "12/31/2005", last_digit, "12312007"},
         {"U", kControlEdit, 'U', "", "235959", "11:59:59 PM", "key End\nkey Back\nkey Back\ntext \"AM\"\n", "115959"},
         {"D (picker)", kControlEdit, 'D', "", "12312005", "", picker_last_field, "12312006"},
@@ -98,6 +115,7 @@ std::vector<Row> rows() {
         {"multi-line", kControlMultiLine, 'A', "", letters, letters, "key Ctrl+End\nkey Back\ntext \"Z\"\n",
          with(letters, -1, 'Z')},
         {"validated", kControlValidatedEdit, 'A', "", letters, letters, last_letter, with(letters, -1, 'Z')},
+        {"combo box's edit", kControlComboBox, 'A', "", letters, letters, last_letter, with(letters, -1, 'Z')},
     };
 }
 
@@ -122,6 +140,13 @@ protected:
             std::memcpy(field.extension.data() + 10, &entry_length, 2);
             field.extension[12] = '-';
         }
+        if (r.type == kControlComboBox) {
+            // A drop-down box (its edit and list) of one item as long as the value.
+            field.style = kTabStop | 0x0002;
+            field.height = 60;
+            field.data_length = 2 + 1 + static_cast<int32_t>(r.value.size());
+            field.extension = list_descriptor(1, static_cast<int16_t>(r.value.size()));
+        }
         b.add_control(field);
         b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 60, .width = 60, .height = 12,
                        .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
@@ -131,6 +156,7 @@ protected:
             put_at<int16_t>(p.items.panel3, at, 1);
             std::memcpy(p.items.panel3.data() + at + 3, "0-z  ", 5);
         }
+        if (r.type == kControlComboBox) put_list(p.items, 1, {"Item"}, static_cast<int>(r.value.size()), "");
         std::memcpy(p.items.panel4.data() + p.items.values[0], r.value.data(), r.value.size());
         return p;
     }
@@ -165,12 +191,14 @@ TEST_F(FieldLengthsTest, EveryKindAtItsLongestIsShownKeptWhenLeftAndTypedIntoAtI
         qvplat::clear_message_box_journal();
         script("click 101\nclick 102\n");
         call(p, kActionDisplay);
-        EXPECT_TRUE(value(p, r.value.size()) == r.value) << "clicked into and left";
+        const std::string left = value(p, r.value.size());
+        EXPECT_TRUE(left == r.value) << "clicked into and left: differs from byte "
+                                     << std::mismatch(left.begin(), left.end(), r.value.begin()).first - left.begin();
         script(std::string("click 101\n") + r.typing + "click 102\n");
         call(p, kActionDisplay);
         const std::string stored = value(p, r.value.size());
         EXPECT_TRUE(stored == r.typed) << "typed at its end: ends \"" << stored.substr(stored.size() - std::min<size_t>(stored.size(), 8)) << "\"";
-        EXPECT_EQ(boxes(), "");
+        EXPECT_EQ(boxes(), r.told);
         call(p, kActionClose);
     }
 }
