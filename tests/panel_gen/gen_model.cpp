@@ -727,6 +727,7 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_click_typing.h"
 #include "tests/panel_gen/gen_typed_keys.h"
 #include "tests/panel_gen/gen_second_copy.h"
+#include "tests/panel_gen/gen_lengths.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -1173,6 +1174,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
             break;
         case Kind::listview: add_listview_actions(out, s, index); break;
         case Kind::selector: case Kind::multiline: case Kind::frame: add_more_actions(out, s, index); break;
+        case Kind::longest: add_longest_actions(out, s, index); break;
     }
     (void)pending;
 }
@@ -1383,6 +1385,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             continue;
         }
         Control c = draw_control(rng, kind, pending);
+        if (!at_display) draw_longest(rng, c);
         // HOT fields on the pages of a sheet or wizard are drawn headless
         // only: at the display the person's steps on a page run ahead of the
         // sheet's HOT test.
@@ -1418,7 +1421,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     for (const Control& c : s.controls)
         p.log += "control " + std::to_string(c.entry + 100) + (p.pages > 1 ? " on page " + std::to_string(c.page) : "") + ": " + c.name + " (" + c.style + ")" +
                  (c.autoskip || c.kind != Kind::edit ? "" : ", no autoskip") + (c.hot_select ? ", selection event" : "") +
-                 (c.context_menu || c.ctx_menu ? ", context menu" : "") + (c.length ? ", value [" + c.value + "]" : "") +
+                 (c.context_menu || c.ctx_menu ? ", context menu" : "") + (c.length ? ", value [" + (c.kind == Kind::longest ? std::to_string(c.value.size()) + " bytes" : c.value) + "]" : "") +
                  (c.lv_batch ? ", " + std::to_string(c.items.size()) + " records, " + std::to_string(c.lv_batch) + " a batch" : "") + "\n";
 
     // The person's actions, and a call of the program for each event.
@@ -1648,6 +1651,7 @@ BuiltPanel build(const Program& program) {
                 break;
             case Kind::listview: build_listview(b, s, c, height, width); break;
             case Kind::selector: case Kind::multiline: case Kind::frame: build_more(s, c, height, width); break;
+            case Kind::longest: build_longest(b, s, c, height); break;
         }
         if (c.ctx_menu) s.menu_number = static_cast<int16_t>(own_context.at(c.entry));
         if (c.hot) s.options = static_cast<uint16_t>(s.options | 0x8000);

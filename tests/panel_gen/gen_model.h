@@ -47,7 +47,7 @@ void count_rows(RowTable& table, const std::set<Row>& rows, bool passed);
 void print_table(const RowTable& table, bool pending);
 
 enum class Kind { edit, check, radio, list, combo, stat, image, button, picker, tree, progress, listview,
-                  selector, multiline, frame };
+                  selector, multiline, frame, longest };
 
 // The kind of panel a program is: a popup, a Base panel in the MAIN window,
 // a property sheet of pages, a wizard (gen_panels.h).
