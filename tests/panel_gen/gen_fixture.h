@@ -191,7 +191,7 @@ protected:
                 for (size_t at = 0; at < has.size(); at += 8) {
                     std::string label = has.substr(at, 8);
                     label.erase(label.find_last_not_of(std::string(" \0", 2)) + 1);
-                    lines += label + "\n";
+                    lines += tree_label_shown(ctl, label) + "\n";
                 }
                 const std::string tree = tree_shown_labels(p.window(), ctl.entry + 100);
                 if (tree != "?") {

@@ -728,6 +728,7 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_typed_keys.h"
 #include "tests/panel_gen/gen_second_copy.h"
 #include "tests/panel_gen/gen_lengths.h"
+#include "tests/panel_gen/gen_label_kinds.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -1385,7 +1386,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             continue;
         }
         Control c = draw_control(rng, kind, pending);
-        if (!at_display) draw_longest(rng, c);
+        if (!at_display) draw_longest(rng, c), draw_numeric_labels(rng, c);
         // HOT fields on the pages of a sheet or wizard are drawn headless
         // only: at the display the person's steps on a page run ahead of the
         // sheet's HOT test.
@@ -1642,6 +1643,7 @@ BuiltPanel build(const Program& program) {
                 s.data_length = 2 + count * (1 + 3 + 8);
                 s.extension = tree_descriptor(count, 8, c.event);
                 build_tree_more(s, c);
+                build_numeric_labels(s, c);
                 height = c.levels.empty() ? 56 : 64;
                 break;
             }

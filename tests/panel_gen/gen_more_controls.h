@@ -25,6 +25,10 @@
 
 constexpr int kTreeText = 8;
 
+// Numeric labels (gen_label_kinds.h).
+std::string numeric_label(Rng& rng, std::string& what);
+void keep_label(Sim& s, Control& c, const std::string& typed);
+
 bool blank(const std::string& v) { return rtrim(v).empty(); }
 bool selector_hidden(const Control& c) {
     return c.kind == Kind::selector && (c.options & option_bit(kOptHideWhenEmpty)) && blank(c.value);
@@ -306,15 +310,17 @@ bool add_tree_more(std::vector<Candidate>& out, const Sim& s, int index) {
                 // there and holding the focus.
                 s.focus = index;
                 const bool keep = chance(rng, 70), long_label = chance(rng, 25);
-                const std::string label = random_word(rng, kLetters, long_label ? kTreeText + 1 : 1,
-                                                      long_label ? kTreeText + 4 : kTreeText);
+                std::string what = long_label ? "over-long, " : "";
+                const std::string label = c.format != 'A' ? numeric_label(rng, what)
+                                                          : random_word(rng, kLetters, long_label ? kTreeText + 1 : 1,
+                                                                        long_label ? kTreeText + 4 : kTreeText);
                 a.steps = (h == "F2" ? std::string("key F2\n") : "click " + at(c, c.caret_item) + (s.at_display ? "\nready " + id + "\n" : "\nwait 700\n")) +
                           "text \"" + label + "\"\nkey " + (keep ? "Enter" : "Esc") + "\n";
                 // The item's kind: a top item of a flat tree, a parent or a child of a tree of two levels.
                 const char* item = c.levels.empty() ? "" : has_children(c, c.caret_item) ? " of a parent"
                                                    : c.levels[static_cast<size_t>(c.caret_item)] ? " of a child" : " of a top item";
-                a.row = row("label edit (" + h + ")" + item + ", " + (long_label ? "over-long, " : "") + (keep ? "Enter" : "Esc"));
-                if (keep) c.items[static_cast<size_t>(c.caret_item)] = padded(label, kTreeText);
+                a.row = row("label edit (" + h + ")" + item + ", " + what + (keep ? "Enter" : "Esc"));
+                if (keep) keep_label(s, c, label);
                 return true;
             });
         }
