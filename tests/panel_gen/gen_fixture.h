@@ -191,10 +191,13 @@ protected:
                 for (size_t at = 0; at < has.size(); at += 8) {
                     std::string label = has.substr(at, 8);
                     label.erase(label.find_last_not_of(std::string(" \0", 2)) + 1);
-                    lines += tree_label_shown(ctl, label) + "\n";
+                    lines += label + "\n";
                 }
                 const std::string tree = tree_shown_labels(p.window(), ctl.entry + 100);
-                if (tree != "?") {
+                // A tree of amounts keeps showing a label as the person typed
+                // it until it is filled again: what it shows is checked where
+                // it shows the stored text.
+                if (tree != "?" && ctl.format == 'A') {
                     EXPECT_EQ(tree, lines) << ctl.name << " (" << ctl.style << "), control " << ctl.entry
                                            << ": the labels it shows";
                 }

@@ -55,10 +55,3 @@ void keep_label(Sim& s, Control& c, const std::string& typed) {
     if (cut) s.boxes.push_back(masks_model::kCut);
 }
 
-}  // namespace
-
-std::string tree_label_shown(const Control& c, const std::string& text) {
-    return c.format == kAmountDecimals ? masks_model::numeric_display(text, kAmountDecimals, "") : text;
-}
-
-namespace {

@@ -247,8 +247,6 @@ std::string tree_labels(const BuiltPanel& items, const Control& c);
 // The labels shown tree `id` of the panel shows, one a line in the order of
 // the program's items; "?" when the tree is not shown.
 std::string tree_shown_labels(uint32_t panel, int id);
-// How a tree shows an item text of the program's items.
-std::string tree_label_shown(const Control& c, const std::string& text);
 
 
 }  // namespace qvtest::panel_gen
