@@ -104,6 +104,10 @@ void add_longest_actions(std::vector<Candidate>& out, const Sim& s, int index) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
     const std::string id = id_of(cc);
     auto row = [&cc](const std::string& action) { return Row{cc.name, cc.style, action}; };
+    // A field with HOT events or options left by the click gives its own
+    // events, which the actions of those fields follow: not drawn from there.
+    if (s.focus >= 0 && s.focus != index && (s.controls[static_cast<size_t>(s.focus)].hot || s.controls[static_cast<size_t>(s.focus)].options))
+        return;
     out.push_back([=](Sim& s, Rng&, Act& a) {
         a.steps = "click {E " + id + "}\nkey Tab\n";
         a.row = row("click, Tab");
