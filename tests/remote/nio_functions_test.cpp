@@ -2,6 +2,8 @@
 // state belongs to the thread): start-up kinds and clean-up, listen and
 // accept, adoption of a connected socket, trace lines, and an encrypted
 // stream out of step.
+#include <fcntl.h>
+
 #include <future>
 
 #include "tests/remote/remote_fixture.h"
@@ -70,6 +72,25 @@ TEST_F(NioFunctions, StartUpKindsDecideTheCleanUp) {
     });
 }
 
+// A block closed twice in a row: the second close finds no socket and
+// counts nothing, so another connection of the thread stays started.
+TEST_F(NioFunctions, ASecondCloseOfOneBlockLeavesTheOtherConnectionWorking) {
+    const uint16_t port = host_listener();
+    on_thread([&] {
+        Nio first, second;
+        ASSERT_EQ(first.connect(port), 0);
+        ASSERT_EQ(second.connect(port), 0);
+        first.call(kClose);
+        EXPECT_EQ(first.b.startup_state.bytes[0], 'S');
+        first.call(kClose);
+        EXPECT_EQ(first.b.startup_state.bytes[0], 'S');
+        char data[] = "still here";
+        EXPECT_EQ(second.call(kSendRaw, data, sizeof data, 4), 0) << second.b.message.view();
+        second.call(kClose);
+        EXPECT_EQ(second.b.startup_state.bytes[0], 'C');
+    });
+}
+
 TEST_F(NioFunctions, ListenAcceptAndAdoptDescribeThePeer) {
     const uint16_t port = free_port();
     int client = -1;
@@ -90,7 +111,11 @@ TEST_F(NioFunctions, ListenAcceptAndAdoptDescribeThePeer) {
     const uint16_t second = host_listener();
     int far = -1;
     on_thread([&] {
-        int near = host_connect(second);
+        // Handed over as a child inherits it: under a number that no socket
+        // of this process's layer has had (a closed one's stays refused).
+        int connected = host_connect(second);
+        int near = ::fcntl(connected, F_DUPFD, 900);
+        ::close(connected);
         far = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         Nio adopted;
         ASSERT_EQ(adopted.call(kStartup), 0);
