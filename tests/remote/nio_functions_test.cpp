@@ -2,11 +2,10 @@
 // state belongs to the thread): start-up kinds and clean-up, listen and
 // accept, adoption of a connected socket, trace lines, and an encrypted
 // stream out of step.
-#include <fcntl.h>
-
 #include <future>
 
 #include "tests/remote/remote_fixture.h"
+#include "tests/support/session_server.h"
 
 namespace qvtest {
 namespace {
@@ -111,11 +110,7 @@ TEST_F(NioFunctions, ListenAcceptAndAdoptDescribeThePeer) {
     const uint16_t second = host_listener();
     int far = -1;
     on_thread([&] {
-        // Handed over as a child inherits it: under a number that no socket
-        // of this process's layer has had (a closed one's stays refused).
-        int connected = host_connect(second);
-        int near = ::fcntl(connected, F_DUPFD, 900);
-        ::close(connected);
+        int near = qvtest::SessionServer::as_inherited(host_connect(second));
         far = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         Nio adopted;
         ASSERT_EQ(adopted.call(kStartup), 0);
