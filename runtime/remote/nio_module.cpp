@@ -265,9 +265,12 @@ void receive_raw(Request& r) {
     trace_data(r, "Record:       (Buf)", static_cast<const unsigned char*>(r.data.bytes), static_cast<size_t>(got));
 }
 
+// Only a close that closed a socket is counted: a block closed a second time
+// must not clean up under another connection of the thread.
 void close(Request& r) {
     int32_t s = r.socket(), rc = 0;
     entry::QX_CLOSESOCKET(&r.state.record, &s, &rc);
+    if (rc != 0) return;
     if (r.state.open_sockets > 0 && --r.state.open_sockets == 0 && r.state.startup == State::Startup::Automatic)
         cleanup(r);
 }

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "tests/remote/remote_fixture.h"
+#include "tests/support/session_server.h"
 
 namespace qvtest {
 namespace {
@@ -70,6 +71,25 @@ TEST_F(NioFunctions, StartUpKindsDecideTheCleanUp) {
     });
 }
 
+// A block closed twice in a row: the second close finds no socket and
+// counts nothing, so another connection of the thread stays started.
+TEST_F(NioFunctions, ASecondCloseOfOneBlockLeavesTheOtherConnectionWorking) {
+    const uint16_t port = host_listener();
+    on_thread([&] {
+        Nio first, second;
+        ASSERT_EQ(first.connect(port), 0);
+        ASSERT_EQ(second.connect(port), 0);
+        first.call(kClose);
+        EXPECT_EQ(first.b.startup_state.bytes[0], 'S');
+        first.call(kClose);
+        EXPECT_EQ(first.b.startup_state.bytes[0], 'S');
+        char data[] = "still here";
+        EXPECT_EQ(second.call(kSendRaw, data, sizeof data, 4), 0) << second.b.message.view();
+        second.call(kClose);
+        EXPECT_EQ(second.b.startup_state.bytes[0], 'C');
+    });
+}
+
 TEST_F(NioFunctions, ListenAcceptAndAdoptDescribeThePeer) {
     const uint16_t port = free_port();
     int client = -1;
@@ -90,7 +110,7 @@ TEST_F(NioFunctions, ListenAcceptAndAdoptDescribeThePeer) {
     const uint16_t second = host_listener();
     int far = -1;
     on_thread([&] {
-        int near = host_connect(second);
+        int near = qvtest::SessionServer::as_inherited(host_connect(second));
         far = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         Nio adopted;
         ASSERT_EQ(adopted.call(kStartup), 0);

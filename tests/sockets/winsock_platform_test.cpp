@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
 #include "qvplat/winsock.h"
 
@@ -51,6 +52,50 @@ TEST_F(WinsockLayer, ASocketIsNeverZeroEvenWithStandardInputClosed) {
     // Inheritable: a child process can take it over by its number.
     EXPECT_EQ(::fcntl(static_cast<int>(s), F_GETFD) & FD_CLOEXEC, 0);
     EXPECT_EQ(win::closesocket(s), 0);
+}
+
+// A socket closed and then named again, by every call that takes a socket,
+// must reach neither a descriptor the process opened since (the desktop's
+// listener, the display's connection) nor a socket the layer issued since:
+// the host hands out the lowest free number, so both would get it.
+TEST_F(WinsockLayer, AClosedSocketNamedAgainReachesNothingOpenedSince) {
+    win::SOCKET s = tcp();
+    ASSERT_EQ(win::closesocket(s), 0);
+    // Descriptors opened since: one of them takes the closed number.
+    std::vector<int> opened;
+    while (opened.size() < 200 && (opened.empty() || opened.back() != static_cast<int>(s)))
+        opened.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int other = opened.back();
+    ASSERT_EQ(other, static_cast<int>(s));
+    char buf[4] = {};
+    win::SockAddrIn a{};
+    int32_t len = 16, on = 1;
+    win::FdSet set{};
+    set.count.set(1);
+    set.sockets[0].set(s);
+    win::TimeVal none{};
+    const std::pair<const char*, int> stale[] = {
+        {"closesocket", win::closesocket(s)},
+        {"send", win::send(s, "x", 1, 0)},
+        {"recv", win::recv(s, buf, sizeof buf, 0)},
+        {"shutdown", win::shutdown(s, win::WS_SD_BOTH)},
+        {"listen", win::listen(s, 5)},
+        {"getsockname", win::getsockname(s, &a, &len)},
+        {"setsockopt", win::setsockopt(s, win::WS_SOL_SOCKET, win::WS_SO_KEEPALIVE, &on, 4)},
+        {"select", win::select(0, &set, nullptr, nullptr, &none)},
+    };
+    for (const auto& [call, result] : stale) EXPECT_EQ(result, -1) << call;
+    EXPECT_EQ(win::accept(s, nullptr, nullptr), win::INVALID_SOCKET);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
+    EXPECT_NE(::fcntl(other, F_GETFD), -1) << "the stale close reached another descriptor";
+    // The next sockets get other numbers; the stale one still reaches none.
+    win::SOCKET next = tcp(), after = tcp();
+    EXPECT_NE(next, s);
+    EXPECT_NE(after, s);
+    EXPECT_EQ(win::closesocket(s), -1);
+    EXPECT_EQ(win::closesocket(next), 0);
+    EXPECT_EQ(win::closesocket(after), 0);
+    for (int fd : opened) ::close(fd);
 }
 
 TEST_F(WinsockLayer, OptionsTakeWindowsNumbersAndValueForms) {

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -79,8 +80,16 @@ SessionServer::~SessionServer() {
         if (fd >= 0) ::close(fd);
 }
 
+int SessionServer::as_inherited(int fd) {
+    static std::atomic<int> next{900};
+    if (fd < 0) return fd;
+    int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, next.fetch_add(1));
+    ::close(fd);
+    return moved;
+}
+
 int SessionServer::accept_display() {
-    data_ = accept_within(display_listener_, kAcceptMs);
+    data_ = as_inherited(accept_within(display_listener_, kAcceptMs));
     return data_;
 }
 

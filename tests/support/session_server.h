@@ -45,6 +45,11 @@ public:
 
     // Accepts the display side's connection (within 10 s); its handle, or -1.
     int accept_display();
+
+    // A descriptor under a number that no socket of this process has had, as
+    // a connection inherited by a new process stands: the sockets layer
+    // refuses the numbers of the sockets it closed lately.
+    static int as_inherited(int fd);
     // "QV_SOCK:" with the handle and the status port.
     std::string sock_argument(int handle) const;
     // Starts `argv` with the accepted connection inherited and the

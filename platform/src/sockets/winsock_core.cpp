@@ -11,8 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 #include "winsock_internal.h"
 
@@ -26,7 +29,41 @@ std::atomic<int> g_startups{0};
 // The last socket error of each thread. Only this layer writes it, so file
 // or other I/O done between a failed call and WSAGetLastError leaves it.
 thread_local int t_last_error = 0;
+
+// The numbers of the sockets closed lately. The host gives a closed
+// descriptor's number to the next descriptor the process opens, which may be
+// the desktop's listener, the display's connection or the layer's next
+// socket; a caller that names its closed socket again must reach none of
+// them. The layer refuses these numbers, as Windows refuses a closed handle,
+// and issues no socket under them until this many later closes have passed.
+class ClosedNumbers {
+public:
+    bool holds(int fd) {
+        std::lock_guard lock(mutex_);
+        return std::find(numbers_.begin(), numbers_.begin() + static_cast<std::ptrdiff_t>(count_), fd) !=
+               numbers_.begin() + static_cast<std::ptrdiff_t>(count_);
+    }
+    void add(int fd) {
+        std::lock_guard lock(mutex_);
+        numbers_[next_] = fd;
+        next_ = (next_ + 1) % numbers_.size();
+        count_ = std::min(count_ + 1, numbers_.size());
+    }
+
+private:
+    std::mutex mutex_;
+    std::array<int, 64> numbers_{};
+    size_t next_ = 0;
+    size_t count_ = 0;
+};
+ClosedNumbers g_closed;
 }  // namespace
+
+int fd_of(SOCKET s) {
+    if (s > 0x7FFFFFFFu) return -1;
+    const auto fd = static_cast<int>(s);
+    return g_closed.holds(fd) ? -1 : fd;
+}
 
 int fail(int code) {
     t_last_error = code;
@@ -101,8 +138,9 @@ int checked_fd(SOCKET s) {
 }
 
 SOCKET issue(int fd) {
-    if (fd < 3) {
-        int moved = ::fcntl(fd, F_DUPFD, 3);
+    int lowest = 3;
+    while (fd < 3 || g_closed.holds(fd)) {
+        int moved = ::fcntl(fd, F_DUPFD, lowest);
         int saved = errno;
         ::close(fd);
         if (moved < 0) {
@@ -110,6 +148,7 @@ SOCKET issue(int fd) {
             return INVALID_SOCKET;
         }
         fd = moved;
+        lowest = moved + 1;
     }
     return static_cast<SOCKET>(fd);
 }
@@ -203,6 +242,7 @@ int closesocket(SOCKET s) {
     int fd = checked_fd(s);
     if (fd < 0) return SOCKET_ERROR;
     if (::close(fd) != 0 && errno != EINTR) return fail_errno();
+    g_closed.add(fd);
     return 0;
 }
 

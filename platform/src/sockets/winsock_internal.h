@@ -21,15 +21,17 @@ int map_errno(int error);
 bool ready();
 
 // The descriptor behind a socket value, or -1 (the value cannot be a
-// descriptor). Checks nothing else: the host call reports a non-socket.
-inline int fd_of(SOCKET s) { return s > 0x7FFFFFFFu ? -1 : static_cast<int>(s); }
+// descriptor, or names a socket closed lately). Checks nothing else: the
+// host call reports a non-socket.
+int fd_of(SOCKET s);
 
 // Like fd_of, but also checks that the descriptor is an open socket; stores
 // WSAENOTSOCK and returns -1 when it is not.
 int checked_fd(SOCKET s);
 
-// Moves a new descriptor to 3 or above (0 is never a socket value) and
-// returns it as a socket value; closes it and fails when that is impossible.
+// Moves a new descriptor to 3 or above (0 is never a socket value) and off
+// the numbers of sockets closed lately, and returns it as a socket value;
+// closes it and fails when that is impossible.
 SOCKET issue(int fd);
 
 // Storage of the calling thread whose addresses fit 32 bits; `bytes` at most
