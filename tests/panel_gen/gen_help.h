@@ -66,11 +66,11 @@ void draw_help(Program& p, Sim& s, bool at_display) {
     h.main_name = chance(rng, 30) ? "H\xC3\x89LP" : "MAIN";
     static const char* const kFolders[] = {"help", "hj\xC3\xA4lp", "help files", "aide en ligne \xC3\xA9"};
     static const char* const kAddresses[] = {"http://help.invalid/guide/", "http://help.invalid/hj\xC3\xA4lp und mehr/"};
-    const bool url = upper_type(h.type) == "URL";
+    const std::string upper = upper_type(h.type);
+    const bool url = upper == "URL";
     h.folder = url ? kAddresses[pick(rng, 2)] : kFolders[pick(rng, 4)];
     // The files the requests look for: the MAIN panel's for WinHelp and
     // HTML Help, the topics' pages for the others.
-    const std::string upper = upper_type(h.type);
     if (!url && chance(rng, 70)) {
         if (upper == "HLP") h.files = {h.main_name + kHelpSuffix + ".HLP"};
         else if (upper == "CHM" || upper == "CHC") h.files = {h.main_name + kHelpSuffix + ".CHM"};
