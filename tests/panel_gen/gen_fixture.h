@@ -15,6 +15,7 @@
 #include "qvplat/message_box.h"
 #include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
+#include "tests/panel_gen/gen_help_desk.h"
 #include "tests/panel_gen/gen_model.h"
 #include "tests/panel_gen/gen_panels.h"
 #include "tests/panelwnd/one_action_table.h"
@@ -107,6 +108,7 @@ protected:
                 return main;
             };
         }
+        const HelpDesk help_desk(program.help, c, home_ / "helpdesk", main_panel);
         // PANEL_GEN_SCRIPT: another script for the same panel (reducing a failure by hand).
         const std::string other_script = std::getenv("PANEL_GEN_SCRIPT") ? read_file(std::getenv("PANEL_GEN_SCRIPT")) : "";
         c.script = other_script.empty() ? program.script.c_str() : other_script.c_str();
@@ -138,7 +140,7 @@ protected:
         // The warning boxes are counted from the program's start (the run's
         // start of the program clears the journal too).
         qvplat::clear_message_box_journal();
-        c.after_call = [&program](Panel& p, size_t n) {
+        c.after_call = [&program, &help_desk](Panel& p, size_t n) {
             const Call& want = program.calls[n];
             SCOPED_TRACE(testing::Message() << "after the call for: " << (want.why.empty() ? "(request)" : want.why));
             for (size_t i = 0; i < program.controls.size(); ++i) {
@@ -203,6 +205,7 @@ protected:
                 }
             }
             EXPECT_EQ(beeps() - g_beeps_before, want.beeps) << "refusals (beeps) so far";
+            help_desk.check(want.help);
             if (want.status != "\x01") {
                 // A popup's own bar, or the main window's for a Base panel.
                 win::HWND bar = win::GetDlgItem(p.window(), 1);

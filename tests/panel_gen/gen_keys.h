@@ -66,6 +66,31 @@ bool enter_model_follows(const Control& c) {
     }
 }
 
+// With a help type, F1 takes the text typed so far into the focused field,
+// as an event's read-back does: a masked field shows its value formatted
+// again (a date typed with a two-digit year gets its four digits) and keeps
+// its caret and selection, within the text it now shows and from start to
+// end, so the keys after F1 edit that text. False where the model does not
+// follow it: a text the field takes only with a box. A numeric or hex edit
+// without a mask shows a text the model does not follow.
+bool help_key_reads_back(Control& c) {
+    if (c.kind != Kind::edit || !c.typed) return true;
+    if (c.by_mask) {
+        if (!leave_with(c, c.text).box.empty()) return false;
+        mask_read_back(c);
+        const int len = static_cast<int>(c.text.size());
+        c.caret = std::min(c.caret, len);
+        c.anchor = std::min(c.anchor, len);
+        if (c.anchor > c.caret) std::swap(c.anchor, c.caret);
+    } else if (c.numeric || c.masked || c.format == 'H') {
+        if (c.text != rtrim(c.value)) c.modified = 1;
+        c.value = parse(c);
+        c.typed = false;
+        c.text_known = false;
+    }
+    return true;
+}
+
 void add_key_actions(std::vector<Candidate>& out, const Sim& s) {
     if (!s.keys.drawn) return;
     auto enter = [](Sim& s, Act& a, const std::string& before) {
@@ -143,29 +168,7 @@ void add_key_actions(std::vector<Candidate>& out, const Sim& s) {
         a.steps = "key F1\n";
         if (s.focus >= 0) {
             Control& c = s.controls[static_cast<size_t>(s.focus)];
-            // With a help type, F1 takes the text typed so far into the
-            // field, as an event's read-back does: a masked field shows its
-            // value formatted again (a date typed with a two-digit year gets
-            // its four digits) and keeps its caret and selection, within the
-            // text it now shows and from start to end, so the keys after F1
-            // edit that text. The model follows only a text the field takes
-            // without a box; a numeric or hex edit without a mask shows a
-            // text the model does not follow.
-            if (s.keys.f1 == 0 && c.kind == Kind::edit && c.typed) {
-                if (c.by_mask) {
-                    if (!leave_with(c, c.text).box.empty()) return false;
-                    mask_read_back(c);
-                    const int len = static_cast<int>(c.text.size());
-                    c.caret = std::min(c.caret, len);
-                    c.anchor = std::min(c.anchor, len);
-                    if (c.anchor > c.caret) std::swap(c.anchor, c.caret);
-                } else if (c.numeric || c.masked || c.format == 'H') {
-                    if (c.text != rtrim(c.value)) c.modified = 1;
-                    c.value = parse(c);
-                    c.typed = false;
-                    c.text_known = false;
-                }
-            }
+            if (s.keys.f1 == 0 && !help_key_reads_back(c)) return false;
             a.row = Row{c.name, c.style, "F1 (" + how + ")"};
         } else {
             a.row = Row{"panel", "popup", "F1 (" + how + ")"};

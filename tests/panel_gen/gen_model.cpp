@@ -328,6 +328,8 @@ struct Sim {
     bool ctx_grayed = false;  // the program grayed its context menus' Mark items
     bool default_menu = false;  // the panel has a context menu of its own (gen_context.h)
     Keys keys;  // the keys the program binds (gen_keys.h)
+    Help help;  // the help the program names, and the help shown so far (gen_help.h)
+    std::vector<std::string> help_shown;
     std::string status;  // what the status bar's message part shows (gen_keys.h)
 };
 
@@ -338,6 +340,7 @@ struct Act {
     int16_t event = 0;
     int16_t second_event = 0;  // a double click on a push button: two events
     bool box = false;          // ends with a message box (the person at the display answers it)
+    Row also;                  // a second row of the table the action draws, if any (gen_help.h)
 };
 
 bool keeps_contents(const Control& c);
@@ -510,6 +513,7 @@ Call snapshot(const Sim& s) {
         call.labels.push_back(c.kind == Kind::tree && c.label_edit ? tree_texts(c) : "");
     }
     call.boxes = s.boxes;
+    call.help = s.help_shown;
     call.beeps = s.beeps;
     if (s.keys.status) call.status = s.status;
     if (s.pages > 1 && s.page > 0)
@@ -729,6 +733,7 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_second_copy.h"
 #include "tests/panel_gen/gen_lengths.h"
 #include "tests/panel_gen/gen_label_kinds.h"
+#include "tests/panel_gen/gen_help.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -1207,6 +1212,7 @@ void add_panel_actions(std::vector<Candidate>& out, const Sim& s) {
     panel_key("key Alt+F6\n", "accelerator Alt+F6", 6);
     panel_key("key F10\nkey Down\nkey Enter\n", "F10, Down, Enter", 5);
     add_key_actions(out, s);
+    add_help_actions(out, s);
     add_typed_keys(out, s);
     // The menu bar by its letter, from the control that has the focus.
     if (s.focus >= 0)
@@ -1419,6 +1425,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     p.controls = s.controls;
     p.log += std::string("a ") + shape_name(p.shape) + (p.pages > 1 ? " of " + std::to_string(p.pages) + " pages" : "") + "\n";
     p.log += keys_log(p.keys);
+    draw_help(p, s, at_display);
     for (const Control& c : s.controls)
         p.log += "control " + std::to_string(c.entry + 100) + (p.pages > 1 ? " on page " + std::to_string(c.page) : "") + ": " + c.name + " (" + c.style + ")" +
                  (c.autoskip || c.kind != Kind::edit ? "" : ", no autoskip") + (c.hot_select ? ", selection event" : "") +
@@ -1491,6 +1498,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
             const int kept = s.focus;
             p.script += a.steps;
             p.rows.insert(a.row);
+            if (!a.also.control.empty()) p.rows.insert(a.also);
             if (!left.control.empty()) p.rows.insert(left);
             p.log += a.row.control + " (" + a.row.style + "): " + a.row.action + "\n";
             if (a.event) {
@@ -1560,6 +1568,7 @@ BuiltPanel build(const Program& program) {
     int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
     b.add_menu({.use_mark = '9', .level = 1, .event = 6, .accelerator = 89 + 61});  // Alt+F6
     build_keys(b, program.keys, program.shape);
+    build_help_menu(b, program.help);
     const int phone = b.add_mask(std::string("\0" "9(999) 999-9999", 16));
     const int date = b.add_mask(std::string("\x80\0" "XXXXXXXX", 10));
     const int date_updown = b.add_mask(std::string("\x88\0" "XXXXXXXX", 10));

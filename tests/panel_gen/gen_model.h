@@ -176,6 +176,7 @@ struct Call {
     size_t script_end = std::string::npos;
     char ctx_state = 0;               // the program writes its context menus' Mark state: 'Y' grayed, 'N' not, 0 as it is
     std::string status = "\x01";       // the text of the status bar's message part ("\x01": unchecked)
+    std::vector<std::string> help;    // the help shown so far (gen_help.h)
 };
 inline const std::string kTextUnchecked = "\x01";
 
@@ -188,6 +189,17 @@ struct Keys {
     bool default_button = false;  // OK the default push button
     int f1 = 0;                   // 0 the help type blank, 1 none (zero bytes), 2 F1 an accelerator
     int status = 0;               // the panel's own status bar, its first call's message kind (2, 3); 0 none
+};
+
+// The help a program's MAIN panel names, and what the desktop has for it
+// (gen_help.h).
+struct Help {
+    bool drawn = false;
+    std::string type;       // the MAIN panel's help type as written (3 bytes)
+    std::string main_name;  // the MAIN panel's name: the base name of its help files
+    std::string folder;     // the help folder's name; the help address for "URL"
+    std::vector<std::string> files;  // the help files made in the folder
+    int handler = 0;        // the desktop's application for pages: 0 none, 1 "%u", 2 "%f", 3 no field code
 };
 
 struct Program {
@@ -207,6 +219,7 @@ struct Program {
     // a second copy once, between two calls (gen_second_copy.h).
     bool single_copy = false;
     Keys keys;
+    Help help;
 };
 
 // The MAIN panel's name of a single-copy program: its own for each seed, as

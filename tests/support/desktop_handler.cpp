@@ -28,15 +28,19 @@ std::string quoted(const std::string& text) {
 }  // namespace
 
 DesktopHandler::DesktopHandler(const fs::path& root)
-    : root_(root), recorder_(root / "record args.sh"), output_(root / "args") {
+    : root_(root), recorder_(root / "record args.sh"), output_(root / "args"), runs_(root / "runs") {
     fs::create_directories(root_ / "share" / "mime");
     fs::create_directories(root_ / "share" / "applications");
     fs::create_directories(root_ / "config");
     fs::create_directories(root_ / "none");
     write_file(root_ / "share" / "mime" / "globs2", "50:text/html:*.htm\n50:text/html:*.html\n50:text/plain:*.txt\n");
+    // Each run writes its arguments to a file of its own first, and appends
+    // them to the runs as one line, written at once, so that runs side by
+    // side keep their lines whole.
     write_file(recorder_, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > " +
-                              quoted(output_.string() + ".tmp") + "\nmv " + quoted(output_.string() + ".tmp") + " " +
-                              quoted(output_.string()) + "\n");
+                              quoted(output_.string() + ".tmp") + "$$\nmv " + quoted(output_.string() + ".tmp") + "$$ " +
+                              quoted(output_.string()) + "\nline=$(for a in \"$@\"; do printf '[%s]' \"$a\"; done)\n" +
+                              "printf '%s\\n' \"$line\" >> " + quoted(runs_.string()) + "\n");
     ::chmod(recorder_.c_str(), 0755);
     for (const char* name : kVariables) {
         const char* old = std::getenv(name);
@@ -77,5 +81,21 @@ std::string DesktopHandler::arguments() {
 }
 
 bool DesktopHandler::idle() const { return !fs::exists(output_); }
+
+std::vector<std::string> DesktopHandler::runs(size_t count) const {
+    auto read = [this] {
+        std::vector<std::string> lines;
+        std::ifstream in(runs_);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::vector<std::string> lines = read();
+    while (lines.size() < count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        lines = read();
+    }
+    return lines;
+}
 
 }  // namespace qvtest

@@ -36,9 +36,12 @@ public:
     std::string arguments();
     // True when the recorder has not run since the last arguments().
     bool idle() const;
+    // Every run of the recorder so far, one line of "[argument]"s each, in
+    // the order they ended; waits up to 10 seconds for `count` of them.
+    std::vector<std::string> runs(size_t count) const;
 
 private:
-    std::filesystem::path root_, recorder_, output_;
+    std::filesystem::path root_, recorder_, output_, runs_;
     std::vector<std::string> saved_;
 };
 
