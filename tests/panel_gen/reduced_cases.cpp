@@ -625,5 +625,53 @@ TEST_F(ReducedCases, AHotFieldLeftAfterEnterPressedTheDefaultButtonGivesItsEvent
     }
 }
 
+
+// A simple combo box (value length 8, "Amber") typed into after its text,
+// then Enter, beside the push buttons Two (78), next in the tab order, and
+// OK (77), the default. Typed short, Enter presses OK, which reads the box
+// back. Typed full, the box moves the focus on to Two by autoskip before
+// Enter is pressed, so Enter is Enter on Two: its event, or the event of
+// Enter where the program binds the key (31).
+TEST_F(ReducedCases, AComboBoxTypedFullMovesOnBeforeEnter) {
+    struct Case {
+        const char* name;
+        bool bound;
+        const char* typed;
+        int16_t event;
+        const char* value;
+    };
+    const Case cases[] = {{"typed short, Enter bound", true, "Oo", 77, "AmberOo "},
+                          {"typed full, Enter bound", true, "OoB", 31, "AmberOoB"},
+                          {"typed full, Enter not bound", false, "OoB", 78, "AmberOoB"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelBuilder b("REDF", kPanelPopup);
+        b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(1);
+        if (c.bound) b.add_menu({.use_mark = '9', .level = 1, .event = 31, .accelerator = 6});  // Enter
+        const int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
+        const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlComboBox, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 60,
+                       .style = kTabStop | 1 /* CBS_SIMPLE */, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
+                       .extension = list_descriptor(3, 8), .format_kind = 'A'});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(two), .x = 10, .y = 95,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"Two"});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 60, .y = 95,
+                       .width = 40, .height = 14, .style = kTabStop | 0x0001 /* BS_DEFPUSHBUTTON */},
+                      {"OK"});
+        BuiltPanel items = b.build();
+        put_list(items, 1, {"Alpha", "Beta", "Gamma"}, 8, "");
+        Panel main = main_panel();
+        Panel p{items};
+        std::memcpy(p.items.panel4.data() + p.items.values[0], "Amber   ", 8);
+        start_over_with(main, p);
+        script(std::string("click 101@10,5\nkey End\ntext \"") + c.typed + "\"\nkey Enter\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), c.event);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 8), c.value);
+        call(p, kActionClose);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen
