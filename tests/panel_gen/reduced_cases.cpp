@@ -49,6 +49,23 @@ Panel menu_popup(bool escape = false, bool context = false, int height = 120, un
     return p;
 }
 
+// The first control of a popup: a combo box of `style` (field 1, id 101)
+// holding Alpha, Beta and Gamma, eight characters each.
+void add_first_combo(PanelBuilder& b, int32_t style) {
+    b.add_control({.type = kControlComboBox, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 60,
+                   .style = kTabStop | style, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
+                   .extension = list_descriptor(3, 8), .format_kind = 'A'});
+}
+
+// The popup of `b` with its combo box's items and `value` (eight characters).
+Panel with_first_combo(PanelBuilder& b, const char* value) {
+    BuiltPanel items = b.build();
+    put_list(items, 1, {"Alpha", "Beta", "Gamma"}, 8, "");
+    Panel p{items};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], value, 8);
+    return p;
+}
+
 class ReducedCases : public ManagerTest {
 protected:
     // The events of the program's Display calls while the person takes `steps`.
@@ -485,17 +502,12 @@ protected:
         b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(1);
         b.add_menu({.use_mark = '9', .level = 1, .event = c.event, .accelerator = c.accelerator});
         int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
-        b.add_control({.type = kControlComboBox, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 60,
-                       .style = kTabStop | c.style, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
-                       .extension = list_descriptor(3, 8), .format_kind = 'A'});
+        add_first_combo(b, c.style);
         b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 95,
                        .width = 40, .height = 14, .style = kTabStop},
                       {"OK"});
-        BuiltPanel items = b.build();
-        put_list(items, 1, {"Alpha", "Beta", "Gamma"}, 8, "");
         Panel main = main_panel();
-        Panel p{items};
-        std::memcpy(p.items.panel4.data() + p.items.values[0], "Beta    ", 8);
+        Panel p = with_first_combo(b, "Beta    ");
         start_over_with(main, p);
         script(std::string(c.style == 3 ? "" : "click 101@10,5\nkey End\n") + "key " +
                c.key + "\nclick 102\n");
@@ -650,20 +662,15 @@ TEST_F(ReducedCases, AComboBoxTypedFullMovesOnBeforeEnter) {
         if (c.bound) b.add_menu({.use_mark = '9', .level = 1, .event = 31, .accelerator = 6});  // Enter
         const int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
         const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
-        b.add_control({.type = kControlComboBox, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 60,
-                       .style = kTabStop | 1 /* CBS_SIMPLE */, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
-                       .extension = list_descriptor(3, 8), .format_kind = 'A'});
+        add_first_combo(b, 1 /* CBS_SIMPLE */);
         b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(two), .x = 10, .y = 95,
                        .width = 40, .height = 14, .style = kTabStop},
                       {"Two"});
         b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 60, .y = 95,
                        .width = 40, .height = 14, .style = kTabStop | 0x0001 /* BS_DEFPUSHBUTTON */},
                       {"OK"});
-        BuiltPanel items = b.build();
-        put_list(items, 1, {"Alpha", "Beta", "Gamma"}, 8, "");
         Panel main = main_panel();
-        Panel p{items};
-        std::memcpy(p.items.panel4.data() + p.items.values[0], "Amber   ", 8);
+        Panel p = with_first_combo(b, "Amber   ");
         start_over_with(main, p);
         script(std::string("click 101@10,5\nkey End\ntext \"") + c.typed + "\"\nkey Enter\n");
         call(p, kActionDisplay);
