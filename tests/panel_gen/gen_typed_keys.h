@@ -1,7 +1,7 @@
 // The panel's keys pressed straight after typing, with the control typed into
 // focused: an edit clicked into (typing after its text, or over a template
 // showing no value) or a combo box with an edit (End, then typing after its
-// text), then one of
+// text, short of a full field), then one of
 //
 //   Enter      OK's event when OK is the default push button, else the Enter
 //              accelerator's, else nothing (gen_keys.h)
@@ -38,12 +38,14 @@ bool type_after_click(Sim& s, Rng& rng, int index, Act& a) {
     return true;
 }
 
-// End, then a few letters typed after a combo box's text, within its field.
+// End, then a few letters typed after a combo box's text, short of a full
+// field: a box typed full moves the focus on by autoskip, and the key after
+// it would reach the next control.
 bool type_into_combo(Sim& s, Rng& rng, int index, Act& a) {
     Control& c = s.controls[static_cast<size_t>(index)];
     const std::string before = rtrim(c.value);
     const std::string typed = random_word(rng, kLetters, 1, 2);
-    if (before.size() + typed.size() > static_cast<size_t>(c.item_length)) return false;
+    if (before.size() + typed.size() >= static_cast<size_t>(c.item_length)) return false;
     a.steps = "click " + id_of(c) + (c.combo_style == 1 ? "@10,5" : "") + "\nkey End\ntext \"" + typed + "\"\n";
     s.focus = index;
     c.marks.assign(c.items.size(), false);

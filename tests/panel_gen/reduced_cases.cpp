@@ -49,6 +49,23 @@ Panel menu_popup(bool escape = false, bool context = false, int height = 120, un
     return p;
 }
 
+// The first control of a popup: a combo box of `style` (field 1, id 101)
+// holding Alpha, Beta and Gamma, eight characters each.
+void add_first_combo(PanelBuilder& b, int32_t style) {
+    b.add_control({.type = kControlComboBox, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 60,
+                   .style = kTabStop | style, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
+                   .extension = list_descriptor(3, 8), .format_kind = 'A'});
+}
+
+// The popup of `b` with its combo box's items and `value` (eight characters).
+Panel with_first_combo(PanelBuilder& b, const char* value) {
+    BuiltPanel items = b.build();
+    put_list(items, 1, {"Alpha", "Beta", "Gamma"}, 8, "");
+    Panel p{items};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], value, 8);
+    return p;
+}
+
 class ReducedCases : public ManagerTest {
 protected:
     // The events of the program's Display calls while the person takes `steps`.
@@ -485,17 +502,12 @@ protected:
         b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(1);
         b.add_menu({.use_mark = '9', .level = 1, .event = c.event, .accelerator = c.accelerator});
         int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
-        b.add_control({.type = kControlComboBox, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 60,
-                       .style = kTabStop | c.style, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
-                       .extension = list_descriptor(3, 8), .format_kind = 'A'});
+        add_first_combo(b, c.style);
         b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 95,
                        .width = 40, .height = 14, .style = kTabStop},
                       {"OK"});
-        BuiltPanel items = b.build();
-        put_list(items, 1, {"Alpha", "Beta", "Gamma"}, 8, "");
         Panel main = main_panel();
-        Panel p{items};
-        std::memcpy(p.items.panel4.data() + p.items.values[0], "Beta    ", 8);
+        Panel p = with_first_combo(b, "Beta    ");
         start_over_with(main, p);
         script(std::string(c.style == 3 ? "" : "click 101@10,5\nkey End\n") + "key " +
                c.key + "\nclick 102\n");
@@ -621,6 +633,49 @@ TEST_F(ReducedCases, AHotFieldLeftAfterEnterPressedTheDefaultButtonGivesItsEvent
         }
         EXPECT_EQ(got, (std::vector<int16_t>{77, 1001, 77}));
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 6), "ab    ");
+        call(p, kActionClose);
+    }
+}
+
+
+// A simple combo box (value length 8, "Amber") typed into after its text,
+// then Enter, beside the push buttons Two (78), next in the tab order, and
+// OK (77), the default. Typed short, Enter presses OK, which reads the box
+// back. Typed full, the box moves the focus on to Two by autoskip before
+// Enter is pressed, so Enter is Enter on Two: its event, or the event of
+// Enter where the program binds the key (31).
+TEST_F(ReducedCases, AComboBoxTypedFullMovesOnBeforeEnter) {
+    struct Case {
+        const char* name;
+        bool bound;
+        const char* typed;
+        int16_t event;
+        const char* value;
+    };
+    const Case cases[] = {{"typed short, Enter bound", true, "Oo", 77, "AmberOo "},
+                          {"typed full, Enter bound", true, "OoB", 31, "AmberOoB"},
+                          {"typed full, Enter not bound", false, "OoB", 78, "AmberOoB"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelBuilder b("REDF", kPanelPopup);
+        b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(1);
+        if (c.bound) b.add_menu({.use_mark = '9', .level = 1, .event = 31, .accelerator = 6});  // Enter
+        const int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
+        const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        add_first_combo(b, 1 /* CBS_SIMPLE */);
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(two), .x = 10, .y = 95,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"Two"});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 60, .y = 95,
+                       .width = 40, .height = 14, .style = kTabStop | 0x0001 /* BS_DEFPUSHBUTTON */},
+                      {"OK"});
+        Panel main = main_panel();
+        Panel p = with_first_combo(b, "Amber   ");
+        start_over_with(main, p);
+        script(std::string("click 101@10,5\nkey End\ntext \"") + c.typed + "\"\nkey Enter\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), c.event);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 8), c.value);
         call(p, kActionClose);
     }
 }
