@@ -93,7 +93,7 @@ void draw_edges(uint64_t seed, size_t place, Control& c, bool at_display) {
     }
     // A text edit of any kind becomes a kind "A" edit with a zero byte.
     const bool text_edit = c.kind == Kind::edit && !c.by_mask && !c.numeric && !c.masked && c.format != 'H' && !c.upper;
-    if (text_edit && !c.options && !c.hot && chance(rng, 40)) {
+    if (text_edit && !c.options && !c.hot && chance(rng, 60)) {
         const std::string before = random_word(rng, kLetters, 1, 3), after = random_word(rng, kLetters, 1, 2);
         if (before.size() + 1 + after.size() <= static_cast<size_t>(c.length)) {
             c.value = padded(before + std::string(1, '\0') + after, static_cast<size_t>(c.length));
@@ -116,6 +116,17 @@ void draw_edges(uint64_t seed, size_t place, Control& c, bool at_display) {
     }
 }
 
+// A panel with HOT fields or fields that follow the focus keeps its edits'
+// values plain: the model follows the HOT test beside a zero byte no further.
+void edges_settled(Sim& s) {
+    if (!has_hot(s)) return;
+    for (Control& c : s.controls)
+        if (zero_byte_edit(c)) {
+            c.value = padded(c.text, static_cast<size_t>(c.length));
+            c.style = "A";
+        }
+}
+
 void build_edges(PanelBuilder& b, ControlSpec& s, const Control& c) {
     if (edge_multiline(c) || hex_combo(c)) s.format_kind = c.format;
     if (edge_multiline(c) && !c.mask.empty()) s.mask_number = static_cast<unsigned char>(b.add_mask(c.mask));
@@ -129,6 +140,7 @@ void build_edges(PanelBuilder& b, ControlSpec& s, const Control& c) {
 bool edge_read_back(Control& c) {
     if (!edge_multiline(c) && !zero_byte_edit(c)) return false;
     if (c.typed && c.text != shown_up_to_zero(c)) {
+        c.modified = 1;
         bool cut = false, invalid = false;
         c.value = c.format == 'H' || zero_byte_edit(c) ? parse(c) : parse_typed(c, c.text, cut, invalid);
     }
@@ -310,6 +322,8 @@ bool add_edge_actions(std::vector<Candidate>& out, const Sim& s, int index) {
         add_hex_combo_actions(out, s, index);
         return true;
     }
+    // Clicked into and left, the value stays with its zero byte.
+    if (zero_byte_edit(c)) out.push_back(click_into_edit(index, Row{c.name, c.style, "click"}));
     if (edge_multiline(c)) add_multiline_typing(out, s, index);
     if (template_field(c)) add_overtype_literal(out, s, index);
     if (decimal_table(c)) add_decimal_bounds(out, s, index);
