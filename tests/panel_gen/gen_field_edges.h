@@ -219,6 +219,19 @@ void add_hex_combo_actions(std::vector<Candidate>& out, const Sim& s, int index)
     }
 }
 
+// The warning box of a field left: the field takes the focus back, showing
+// its value formatted, its whole text selected.
+void warned_back(Sim& s, int index, const std::string& box) {
+    Control& c = s.controls[static_cast<size_t>(index)];
+    s.boxes.push_back(box);
+    c.typed = false;
+    c.text = mask_display(c);
+    s.focus = index;
+    c.selection_known = true;
+    c.anchor = 0;
+    c.caret = static_cast<int>(c.text.size());
+}
+
 // The template field typed over at its first literal, then Tab: the warning
 // of data cut to the field sends the focus back with the text selected.
 void add_overtype_literal(std::vector<Candidate>& out, const Sim& s, int index) {
@@ -241,14 +254,8 @@ void add_overtype_literal(std::vector<Candidate>& out, const Sim& s, int index) 
         for (size_t i = 0; i < at; ++i) a.steps += "key Right\n";
         a.steps += (option ? typing : "key Insert\n" + typing + "key Insert\n") + "key Tab\n";
         a.row = Row{c.name, c.style, option ? "typing over the literal, Tab" : "Insert, typing over the literal, Insert, Tab"};
-        s.boxes.push_back(o.box);
         c.value = o.value;
-        c.typed = false;
-        c.text = mask_display(c);
-        s.focus = index;
-        c.selection_known = true;
-        c.anchor = 0;
-        c.caret = static_cast<int>(c.text.size());
+        warned_back(s, index, o.box);
         return true;
     });
 }
@@ -279,13 +286,8 @@ void add_decimal_bounds(std::vector<Candidate>& out, const Sim& s, int index) {
             }
             a.steps += "key Tab\n" + std::string(s.at_display ? "key Enter\n" : "");
             a.row = Row{c.name, c.style, "a value just outside the table, Tab"};
-            s.boxes.push_back(o.box);
             ++s.beeps;
-            c.typed = false;
-            c.text = mask_display(c);
-            c.selection_known = true;
-            c.anchor = 0;
-            c.caret = static_cast<int>(c.text.size());
+            warned_back(s, index, o.box);
             return true;
         });
 }
