@@ -59,7 +59,8 @@ std::string hex_of(const std::string& text) {
 
 void add_click_typing(std::vector<Candidate>& out, const Sim& s, int index) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
-    if (cc.kind != Kind::edit || output_only(cc) || !cc.text_known) return;
+    // A masked field that types over is typed into by gen_field_edges.h.
+    if (cc.kind != Kind::edit || output_only(cc) || !cc.text_known || (cc.by_mask && has_option(cc, kOptOvertype))) return;
     const std::string id = id_of(cc);
     // Drawn as often as the other typing of a field.
     for (int weight = 0; weight < 3; ++weight) out.push_back([=](Sim& s, Rng& rng, Act& a) {

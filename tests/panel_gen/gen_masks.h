@@ -433,6 +433,7 @@ const std::vector<MaskedKind>& masked_kinds() {
         {"X", 'X', 6, "", {}},
         {"V-Edit Y/N", 'A', 1, "", {"Y", "N"}},
         {"V-Edit range", 0, 3, "", {"1-10", "50"}},
+        {"V-Edit range, 2 decimals", 2, 5, "", {"5-900", "1500"}},
     };
     return kinds;
 }
@@ -497,10 +498,10 @@ Outcome leave_with(const Control& c, const std::string& text) {
         for (const std::string& e : c.table) {
             const size_t dash = e.find('-');
             const std::string low = e.substr(0, dash), high = dash == std::string::npos ? low : e.substr(dash + 1);
-            bool c1 = false, i1 = false;
             if (numeric_format(c.format)) {
-                const std::string lo = parse_typed(c, low, c1, i1), hi = parse_typed(c, high, c1, i1);
-                const long a = std::atol(lo.c_str()), b = std::atol(hi.c_str()), x = std::atol(value.c_str());
+                // The table holds numbers as the field stores them: 5-900 in
+                // a field of two decimals is 0.05 to 9.00.
+                const long a = std::atol(low.c_str()), b = std::atol(high.c_str()), x = std::atol(value.c_str());
                 found = found || (x >= std::min(a, b) && x <= std::max(a, b));
             } else {
                 // A text kind without a mask compares the typed text itself,

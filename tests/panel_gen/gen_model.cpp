@@ -344,6 +344,8 @@ struct Act {
 };
 
 bool keeps_contents(const Control& c);
+bool edge_read_back(Control& c);    // gen_field_edges.h
+void edge_made_again(Control& c);  // gen_field_edges.h
 bool options_type_into(Sim& s, std::string& typed);
 
 int tab_next(const Sim& s, int from, int direction) {
@@ -524,6 +526,7 @@ Call snapshot(const Sim& s) {
 // At an event the program reads back every field the person changed.
 void read_back(Sim& s) {
     for (Control& c : s.controls) {
+        if (edge_read_back(c)) continue;
         if (c.kind == Kind::combo) c.typed = false;
         if (c.by_mask) {
             mask_read_back(c);
@@ -575,6 +578,7 @@ void made_again(Sim& s) {
         if (c.kind == Kind::tree) c.caret_item = std::atoi(c.value.c_str()) - 1;
         if (c.kind == Kind::listview) listview_made_again(c);
         more_made_again(c);
+        edge_made_again(c);
         if (c.kind == Kind::list && c.multi == 2) {
             // An extended list box is filled as a single-selection one.
         }
@@ -734,6 +738,7 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_lengths.h"
 #include "tests/panel_gen/gen_label_kinds.h"
 #include "tests/panel_gen/gen_help.h"
+#include "tests/panel_gen/gen_field_edges.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -741,6 +746,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
     auto row = [&cc](const std::string& action) { return Row{cc.name, cc.style, action}; };
     const bool focused = s.focus == index;
     add_context_actions(out, s, index);
+    if (add_edge_actions(out, s, index)) return;
     switch (cc.kind) {
         case Kind::edit:
             add_click_typing(out, s, index);
@@ -1310,7 +1316,9 @@ void draw_request(Program& p, Sim& s, Rng& rng, bool at_display, int focus) {
         // may be an entry event before any action: not drawn.
         p.rows.insert(Row{"program", "popup", "Display again"});
         call.request = kActionDisplay;
-    } else if (r < 80 && !s.double_click_event) {
+    } else if (r < 80 && !s.double_click_event && !s.steps_after_event) {
+        // Not after a combo box's event at the key that chose: its Enter
+        // would reach the panel made anew, not the box's list.
         p.rows.insert(Row{"program", "popup", "Close and Display"});
         call.request = kActionDisplay;
         call.close_first = true;
@@ -1400,6 +1408,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
         if (!at_display && !c.by_mask) draw_options(rng, c, s.pages <= 1);
         if (!at_display) draw_entry_behind(rng, s.controls, c, s.pages <= 1);
         draw_context(rng, c, at_display);
+        draw_edges(seed, s.controls.size(), c, at_display);
         c.entry = static_cast<int>(s.controls.size()) + 1;
         if (c.length) c.field = ++field;
         if (c.kind == Kind::tree) c.event = static_cast<int16_t>(900 + c.field);
@@ -1421,6 +1430,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     p.default_menu = s.default_menu = draw_default_menu(rng, at_display);
     if (p.pages > 1) place_on_pages(s.controls, p.pages, seed);
     options_settled(s);
+    edges_settled(s);
     if (has_hot(s)) s.focus = hot_initial_focus(s);
     p.controls = s.controls;
     p.log += std::string("a ") + shape_name(p.shape) + (p.pages > 1 ? " of " + std::to_string(p.pages) + " pages" : "") + "\n";
@@ -1520,6 +1530,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                          (p.calls.size() > 1 && p.calls[p.calls.size() - 2].request == kActionDisplayReturn ? " after Display/Return" : "") + "\n";
                 hot_after_request(s, kept, a, p.calls.back());
                 options_after_request(s, p.shape, p.calls);
+                edges_after_request(p, s, kept);
                 second_copy(p, s, rng);
             }
             break;
@@ -1664,6 +1675,7 @@ BuiltPanel build(const Program& program) {
             case Kind::selector: case Kind::multiline: case Kind::frame: build_more(s, c, height, width); break;
             case Kind::longest: build_longest(b, s, c, height); break;
         }
+        build_edges(b, s, c);
         if (c.ctx_menu) s.menu_number = static_cast<int16_t>(own_context.at(c.entry));
         if (c.hot) s.options = static_cast<uint16_t>(s.options | 0x8000);
         s.options = static_cast<uint16_t>(s.options | c.options);

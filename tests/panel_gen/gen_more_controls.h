@@ -485,6 +485,7 @@ void add_more_actions(std::vector<Candidate>& out, const Sim& s, int index) {
             // Typed over (clicked into first when it has not the focus).
             out.push_back([=](Sim& s, Rng& rng, Act& a) {
                 Control& c = s.controls[static_cast<size_t>(index)];
+                if (c.format != 'A' || !c.mask.empty()) return false;  // typed by its kind: gen_field_edges.h
                 const std::string first = random_word(rng, kLetters + kDigits, 1, 6);
                 const bool two = chance(rng, 60);
                 const std::string second = two ? random_word(rng, kLetters + kDigits, 1, 6) : "";

@@ -59,7 +59,7 @@ void add_typed_keys(std::vector<Candidate>& out, const Sim& s) {
     for (int i = 0; i < static_cast<int>(s.controls.size()); ++i) {
         const Control& c = s.controls[static_cast<size_t>(i)];
         const bool edit = c.kind == Kind::edit && !output_only(c) && c.text_known && !c.options;
-        const bool combo = c.kind == Kind::combo && c.combo_style != 3 && !c.hot_select;
+        const bool combo = c.kind == Kind::combo && c.combo_style != 3 && !c.hot_select && c.format != 'H';
         if ((!edit && !combo) || c.hot || c.context_menu || c.ctx_menu) continue;
         for (const TypedKey& key : kTypedKeys) {
             if (key.event == -1 && !s.keys.drawn) continue;
