@@ -1,6 +1,8 @@
 // The window procedure QV_20M and the pre-create callback QV_20MC of the
 // property sheets QV_PS makes for panels of type 5. QV_20M reports the
-// sheet's activation and deactivation, saves the sheet's placement after a
+// sheet's activation and deactivation, notes the sheet as the window the
+// application was left in when another application takes the activation,
+// saves the sheet's placement after a
 // move or resize and traces its destruction; everything goes on to the
 // default dialog procedure, where the platform's sheet keeps its own logic.
 // QV_20MC takes the visible style off the sheet's template so that the sheet
@@ -75,6 +77,15 @@ void nc_activate(const Frame& f) {
     c->returned_mark.set(" ");
 }
 
+// The application deactivated: the sheet is the window it was left in, as
+// a panel window notes itself (the sheet's pages, child windows, never hear
+// it), so that the main window's return to the application activates the
+// sheet again rather than leaving the main window active behind it.
+void note_left_in(const Frame& f) {
+    if (f.wparam != 0) return;
+    if (wm::Cell* c = sheet_cell(f)) c->global_area.get<wm::GlobalArea>()->deactivated_window.set(f.window);
+}
+
 // After a move or resize: the sheet's placement under the panel's name when
 // it differs from the one the cell holds (the frames' placement step, on the
 // sheet's cell).
@@ -93,6 +104,7 @@ void save_sheet_placement(Frame& f) {
 void handle(Frame& f) {
     switch (f.message) {
         case 0x0086: nc_activate(f); break;
+        case win::WM_ACTIVATEAPP: note_left_in(f); break;
         case 0x0232: save_sheet_placement(f); break;
         case win::WM_DESTROY:
             if (wm::Cell* c = sheet_cell(f))

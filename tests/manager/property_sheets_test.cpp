@@ -4,9 +4,13 @@
 // and page states page by page, the sheet's buttons as events (OK while
 // typing, Apply, Cancel, the close box, Finish), and the pre-create callback
 // on both template layouts.
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <future>
+#include <map>
+#include <thread>
 
 #include "qvplat/controls.h"
 #include "qvplat/memory.h"
@@ -624,6 +628,51 @@ TEST(PropertySheetCobol, AWizardAndASheetDrivenByTheScript) {
     // template before creation, the cell lookup through the current page.
     EXPECT_NE(log.find("Creating the PS    (Style/StyleEx)"), std::string::npos);
     EXPECT_NE(log.find("Current Page hWnd is:"), std::string::npos);
+}
+
+// examples/wizard as a single-copy program (MAIN's Panel-4 asks for one
+// running copy): a second copy started while the wizard waits, and again
+// while the first sheet waits, is refused (event 8010) and brings the first
+// copy back to the front, where the wizard or the sheet is active again: the
+// Cancel that follows reaches it, as without a second copy, and the program
+// gets 8021 each time, not the focus event of the deactivation.
+TEST(PropertySheetCobol, ASecondCopyLeavesTheWizardAndTheSheetActive) {
+    TempDir work, home;
+    const std::filesystem::path example = std::filesystem::path(QV_SOURCE_DIR) / "examples" / "wizard";
+    write_wizard_panels(work / "panels.bin");
+    {
+        std::fstream panels(work / "panels.bin", std::ios::in | std::ios::out | std::ios::binary);
+        panels.seekp(3 * 4096 + 4);
+        panels.put('N');
+        ASSERT_TRUE(panels.good());
+    }
+    std::filesystem::path program = build_cobol(work.path(), "wizrun", read_file(example / "wizard.cob"), {"qv32"});
+    ASSERT_FALSE(program.empty());
+    // The script holds each wait until the second copy has been refused.
+    const std::filesystem::path on_wizard = work / "wizard-go", on_sheet = work / "sheet-go";
+    std::filesystem::create_directories(home / "script");
+    write_file(home / "script" / "input", "waitfile " + on_wizard.string() + "\nsheet cancel\nwaitfile " +
+                                              on_sheet.string() + "\nsheet cancel\nsheet cancel\nsheet cancel\n");
+    const std::map<std::string, std::string> env = {{"QV_HOME", home.path().string()}, {"QV_HEADLESS", "1"}};
+    auto first = std::async(std::launch::async, [&] { return run({program.string()}, env, work.path()); });
+    const auto second_copy_once_waiting = [&](const std::filesystem::path& go) {
+        const std::string waiting = "\tinput\twaitfile " + go.string();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const std::filesystem::path journal = home / "journal" / "ui.log";
+        while (!(std::filesystem::exists(journal) && read_file(journal).find(waiting) != std::string::npos) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const RunResult second = run({program.string()}, env, work.path());
+        EXPECT_EQ(second.out, "WIZARD  8010 STATES ...\n") << second.err;
+        write_file(go, "");
+    };
+    second_copy_once_waiting(on_wizard);
+    second_copy_once_waiting(on_sheet);
+    ASSERT_EQ(first.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const RunResult r = first.get();
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "WIZARD  8021 STATES A..\nSHEET  8021 VALUE           |\nSHEET  8021 VALUE           |\n"
+                     "SHEET  8021 VALUE           |\n");
 }
 
 }  // namespace

@@ -28,12 +28,7 @@ namespace qvtest::panel_gen {
 using namespace qv::panel;
 
 const std::vector<PendingRow>& pending_rows() {
-    static const std::vector<PendingRow> rows = {
-        {"program", "property sheet", "a second copy started", 6,
-         "the sheet deactivated by the second copy gives the focus event 8901 in place of the next click's"},
-        {"program", "wizard", "a second copy started", 6,
-         "the wizard deactivated by the second copy gives the focus event 8901 in place of the next click's"},
-    };
+    static const std::vector<PendingRow> rows = {};
     return rows;
 }
 

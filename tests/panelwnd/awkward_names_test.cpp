@@ -1,13 +1,16 @@
 // File names with blanks and with bytes of 0x80 and above (UTF-8), for every
 // kind of file the run time takes by name: pictures of each kind shown by an
 // image control, help files and pages in such a folder, documents opened
-// with the desktop's application, and INI files.
+// with the desktop's application, INI files, and the toolbar's images in the
+// resource folder beside the program. (A list view shows no images: it takes
+// no file.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 
+#include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
@@ -15,6 +18,7 @@
 #include "runtime/winfunc/service.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panelwnd/picture_files.h"
+#include "tests/support/cobol.h"
 #include "tests/support/desktop_handler.h"
 
 namespace qvtest {
@@ -176,6 +180,20 @@ TEST_F(AwkwardNamesTest, EveryKindOfFileIsFoundByItsName) {
              EXPECT_EQ(service(5, &request, file_item).return_code.get(), 1);
              EXPECT_EQ(request.value.view().substr(0, name.size() + 1), name + " ");
          }},
+        {"toolbar images",
+         [](const fs::path& folder, const std::string& name) {
+             // This test program as a program of that name in that folder,
+             // its "toolbar" bitmap in the resource folder beside it.
+             const fs::path program = folder / name;
+             fs::create_hard_link(fs::read_symlink("/proc/self/exe"), program);
+             fs::create_directories(folder / (name + ".res") / "BITMAP");
+             bmp_picture((folder / (name + ".res") / "BITMAP" / "TOOLBAR").string(), 0, 255, 0);
+             const RunResult r =
+                 run({program.string(), "--gtest_filter=AwkwardNamesTest.TheToolbarTakesTheImagesBesideTheProgram"},
+                     {{"QV_TEST_OWN_TOOLBAR", "1"}}, folder);
+             EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+             EXPECT_NE(r.out.find("[  PASSED  ] 1 test."), std::string::npos) << r.out;
+         }},
     };
     for (const char* name : kAwkwardNames) {
         for (const Kind& kind : kinds) {
@@ -187,6 +205,25 @@ TEST_F(AwkwardNamesTest, EveryKindOfFileIsFoundByItsName) {
             fs::remove_all(home_ / "names");
         }
     }
+}
+
+// The toolbar of an MDI frame in the program started by the names table from
+// a folder of an awkward name (QV_TEST_OWN_TOOLBAR set): the 30 images of its
+// "toolbar" bitmap follow the 15 standard ones, so the next image added is
+// number 45.
+TEST_F(AwkwardNamesTest, TheToolbarTakesTheImagesBesideTheProgram) {
+    if (!std::getenv("QV_TEST_OWN_TOOLBAR")) GTEST_SKIP() << "started by EveryKindOfFileIsFoundByItsName only";
+    PanelBuilder b("DESK", kPanelMdiMain);
+    b.title({"Desk"}).window(0, 0, 400, 300);
+    Panel frame{b.build()};
+    call(frame, kActionDisplayReturn);
+    const win::HWND toolbar = global().toolbar.get();
+    ASSERT_NE(toolbar, 0u);
+    win::TBADDBITMAP standard{};
+    standard.hInst.set(win::HINST_COMMCTRL);
+    standard.nID.set(win::IDB_STD_SMALL_COLOR);
+    EXPECT_EQ(win::SendMessageA(toolbar, win::TB_ADDBITMAP, 0, reinterpret_cast<win::LPARAM>(&standard)), 15 + 30);
+    call(frame, kActionClose);
 }
 
 }  // namespace
