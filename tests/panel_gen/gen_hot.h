@@ -155,11 +155,22 @@ bool hot_follow_popup(const Sim& before, Sim& after, Act& a, Row& left) {
     return true;
 }
 
-// The focus after the program's next request: where the person left it,
-// or the first tab stop of a panel made again.
-void hot_after_request(Sim& s, int kept, const Act& a, const Call& next) {
+// Whether the program's last call, `calls.back()`, updates the panel: any
+// request but Activate, and an Activate after the panel's own Display/Return
+// (its update is a Display's).
+bool updates_panel(const std::vector<Call>& calls) {
+    return calls.back().request != kActionActivate ||
+           (calls.size() > 1 && calls[calls.size() - 2].request == kActionDisplayReturn &&
+            !calls[calls.size() - 2].on_other);
+}
+
+// The focus after the program's next request (the last of `calls`): where
+// the person left it, or the first tab stop of a panel made again. The
+// panel's update blanks the mark of a focus moved by the program.
+void hot_after_request(Sim& s, int kept, const Act& a, const std::vector<Call>& calls) {
     if (!has_hot(s)) return;
-    if (next.request != kActionActivate || next.close_first) s.focus_origin = 0;
+    const Call& next = calls.back();
+    if (updates_panel(calls) || next.close_first) s.focus_origin = 0;
     if (next.close_first || next.reload) {
         // A panel made again may give the focus back to the field that had
         // it (the run time marks that field): not followed.
