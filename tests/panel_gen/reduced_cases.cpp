@@ -66,6 +66,17 @@ Panel with_first_combo(PanelBuilder& b, const char* value) {
     return p;
 }
 
+// After a popup's first combo box: the push buttons Two (menu item `two`,
+// next in the tab order) and OK (menu item `ok`, the default).
+void add_two_and_default_ok(PanelBuilder& b, int two, int ok) {
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(two), .x = 10, .y = 95,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"Two"});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 60, .y = 95,
+                   .width = 40, .height = 14, .style = kTabStop | 0x0001 /* BS_DEFPUSHBUTTON */},
+                  {"OK"});
+}
+
 class ReducedCases : public ManagerTest {
 protected:
     // The events of the program's Display calls while the person takes `steps`.
@@ -728,12 +739,7 @@ TEST_F(ReducedCases, AComboBoxTypedFullMovesOnBeforeEnter) {
         const int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
         const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
         add_first_combo(b, 1 /* CBS_SIMPLE */);
-        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(two), .x = 10, .y = 95,
-                       .width = 40, .height = 14, .style = kTabStop},
-                      {"Two"});
-        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 60, .y = 95,
-                       .width = 40, .height = 14, .style = kTabStop | 0x0001 /* BS_DEFPUSHBUTTON */},
-                      {"OK"});
+        add_two_and_default_ok(b, two, ok);
         Panel main = main_panel();
         Panel p = with_first_combo(b, "Amber   ");
         start_over_with(main, p);
@@ -747,9 +753,10 @@ TEST_F(ReducedCases, AComboBoxTypedFullMovesOnBeforeEnter) {
 
 // A drop-down list that gives its selection event, beside Two (78) and OK
 // (77), the default push button: the person's click opens the list, Down
-// chooses another item (its event comes there) and Enter is still to come for the open
-// list. Shown again as it stands, the panel's list takes the Enter; closed
-// and made anew, the panel has its box closed, and the Enter presses OK.
+// chooses another item (its event comes there) and Enter is still to come
+// for the open list. Shown again as it stands, the panel's list takes the
+// Enter; closed and made anew, the panel has its box closed, and the Enter
+// presses OK.
 TEST_F(ReducedCases, AnEnterLeftForAComboListMeetsTheBoxOfAPanelMadeAnew) {
     struct Case {
         const char* name;
@@ -764,12 +771,7 @@ TEST_F(ReducedCases, AnEnterLeftForAComboListMeetsTheBoxOfAPanelMadeAnew) {
         const int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
         const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
         add_first_combo(b, 3 /* CBS_DROPDOWNLIST */, option_bit(kOptSelectionEvent));
-        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(two), .x = 10, .y = 95,
-                       .width = 40, .height = 14, .style = kTabStop},
-                      {"Two"});
-        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 60, .y = 95,
-                       .width = 40, .height = 14, .style = kTabStop | 0x0001 /* BS_DEFPUSHBUTTON */},
-                      {"OK"});
+        add_two_and_default_ok(b, two, ok);
         Panel main = main_panel();
         Panel p = with_first_combo(b, "Beta    ");
         start_over_with(main, p);
