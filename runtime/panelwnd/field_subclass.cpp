@@ -487,9 +487,11 @@ bool accelerator_event(FieldMessage& f, uint32_t key) {
     const panel::MenuEntry* e = menu_entry(items_of(f.cell()), accelerator_lookup(f.panel, key, false, false));
     int16_t event = e != nullptr ? e->event.get() : 0;
     flush_focused_field(f);
-    // A field whose read-back failed validation withholds the event.
+    // A field whose read-back failed validation withholds the event. The key
+    // is the person's, pressed in the field: its key down blanks the focus
+    // origin and the event leaves it so (only the panel window's own check of
+    // the keys that reach it marks the focus as moved by the program).
     if (f.cell().validation_error.get() == 0) {
-        f.cell().focus_origin.set("P");
         trace("Found menu event...      (EventId)", {event});
         record_field_event(f, event, wm::kTypeAccelerator);
     }

@@ -66,15 +66,15 @@ int hot_initial_focus(const Sim& s) { return first_stop(s, s.pages > 1 ? 1 : 0);
 // own press reaches it first).
 bool tab_keys_only(const Act& a) { return a.steps == "key Tab\n"; }
 
-// The focus origin after `a`. A menu command chosen from the menu bar or an
-// accelerator marks the focus as moved by the program ('P'), and the HOT
-// test gives no event while it stands: the program may move the focus in
-// answer. A key the
+// The focus origin after `a`. A menu command chosen from the menu bar marks
+// the focus as moved by the program ('P'), and the HOT test gives no event
+// while it stands: the program may move the focus in answer. An accelerator
+// key pressed in a control is the person's key: it marks nothing. A key the
 // person presses on a control, a press on another control (a combo box's
 // edit too: the panel asks its combo box to take the focus), a control that
-// the focus is moved to, and the program's Display (its update of the panel)
-// end the mark; an Activate leaves it. A field left by Tab is tested while
-// the mark still stands.
+// the focus is moved to, and the program's Display or Display/Return (its
+// update of the panel) end the mark; an Activate leaves it. A field left by
+// Tab is tested while the mark still stands.
 bool output_only(const Control& c);
 
 // Whether the focus of `s` is in an edit the person types in (an edit, a
@@ -100,10 +100,7 @@ void follow_focus_origin(const Sim& before, Sim& after, const Act& a) {
         after.focus_origin = before.focus < 0 ? -1 : 0;
         return;
     }
-    // An accelerator key marks it too: its key reaches the control first,
-    // then its event marks the focus as the program's.
-    if (menu_bar || a.row.action.rfind("accelerator ", 0) == 0)
-        after.focus_origin = 'P';
+    if (menu_bar) after.focus_origin = 'P';
     else if (tab_keys_only(a)) after.focus_origin = moved ? 0 : before.focus_origin;
     else if (keys) after.focus_origin = 0;
     else if (moved && a.steps.find("click") != std::string::npos) after.focus_origin = 0;
@@ -155,11 +152,22 @@ bool hot_follow_popup(const Sim& before, Sim& after, Act& a, Row& left) {
     return true;
 }
 
-// The focus after the program's next request: where the person left it,
-// or the first tab stop of a panel made again.
-void hot_after_request(Sim& s, int kept, const Act& a, const Call& next) {
+// Whether the program's last call, `calls.back()`, updates the panel: any
+// request but Activate, and an Activate after the panel's own Display/Return
+// (its update is a Display's).
+bool updates_panel(const std::vector<Call>& calls) {
+    return calls.back().request != kActionActivate ||
+           (calls.size() > 1 && calls[calls.size() - 2].request == kActionDisplayReturn &&
+            !calls[calls.size() - 2].on_other);
+}
+
+// The focus after the program's next request (the last of `calls`): where
+// the person left it, or the first tab stop of a panel made again. The
+// panel's update blanks the mark of a focus moved by the program.
+void hot_after_request(Sim& s, int kept, const Act& a, const std::vector<Call>& calls) {
     if (!has_hot(s)) return;
-    if (next.request != kActionActivate || next.close_first) s.focus_origin = 0;
+    const Call& next = calls.back();
+    if (updates_panel(calls) || next.close_first) s.focus_origin = 0;
     if (next.close_first || next.reload) {
         // A panel made again may give the focus back to the field that had
         // it (the run time marks that field): not followed.

@@ -1312,8 +1312,9 @@ void draw_request(Program& p, Sim& s, Rng& rng, bool at_display, int focus) {
         p.rows.insert(Row{"program", "popup", "Display again"});
         call.request = kActionDisplay;
     } else if (r < 80 && !s.double_click_event && !s.steps_after_event) {
-        // Not after a combo box's event at the key that chose: its Enter
-        // would reach the panel made anew, not the box's list.
+        // Not after a combo box's event with its Enter still to come: the
+        // panel made again has the box closed, and the Enter meets the box,
+        // not its list (as after a Minimize, draw_between).
         p.rows.insert(Row{"program", "popup", "Close and Display"});
         call.request = kActionDisplay;
         call.close_first = true;
@@ -1523,7 +1524,7 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
                 p.log += std::string("program: ") + (asked.close_first ? "Close and " : "") +
                          (asked.request == kActionActivate ? "Activate" : "Display") +
                          (p.calls.size() > 1 && p.calls[p.calls.size() - 2].request == kActionDisplayReturn ? " after Display/Return" : "") + "\n";
-                hot_after_request(s, kept, a, p.calls.back());
+                hot_after_request(s, kept, a, p.calls);
                 options_after_request(s, p.shape, p.calls);
                 edges_after_request(p, s, kept);
                 second_copy(p, s, rng);

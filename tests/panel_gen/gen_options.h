@@ -346,9 +346,7 @@ bool options_follow(const Sim& before, Sim& after, Act& a, Row& left) {
 // again enters its focused overtype field anew.
 void options_after_request(Sim& s, Shape, const std::vector<Call>& calls) {
     const Call& next = calls.back();
-    const bool updated = next.request != kActionActivate ||
-                         (calls.size() > 1 && calls[calls.size() - 2].request == kActionDisplayReturn &&
-                          !calls[calls.size() - 2].on_other);
+    const bool updated = updates_panel(calls);
     for (Control& c : s.controls) {
         if (next.close_first) c.insert_pressed = false;
         if (updated) c.modified = 0;

@@ -48,8 +48,8 @@ bool has_option(const Control& c, int bit);  // gen_options.h
 // the program's Display finds it; -1 unknown.
 int focus_between_calls(const Sim& s, int kept, const Act& a) {
     Sim probe = s;
-    Call next;
-    next.request = kActionDisplay;
+    std::vector<Call> next(1);
+    next.back().request = kActionDisplay;
     hot_after_request(probe, kept, a, next);
     return probe.focus;
 }
@@ -158,6 +158,10 @@ void draw_over(Program& p, Sim& s, Rng& rng, bool display_next) {
     over.why = "the modal popup's Go";
     p.calls.push_back(over);
     p.script += "click 101\n";
+    // The popup's Go takes the focus from the panel: an overtype field that
+    // gets it back is entered anew and types over again (a field's focus
+    // change saves the typing mode and sets overtype), whatever Insert did.
+    for (Control& c : s.controls) c.insert_pressed = false;
     if (how != 1) {
         over.on_other = true;
         over.request = kActionClose;

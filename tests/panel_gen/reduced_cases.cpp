@@ -51,10 +51,10 @@ Panel menu_popup(bool escape = false, bool context = false, int height = 120, un
 
 // The first control of a popup: a combo box of `style` (field 1, id 101)
 // holding Alpha, Beta and Gamma, eight characters each.
-void add_first_combo(PanelBuilder& b, int32_t style) {
+void add_first_combo(PanelBuilder& b, int32_t style, uint16_t options = 0) {
     b.add_control({.type = kControlComboBox, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 60,
                    .style = kTabStop | style, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
-                   .extension = list_descriptor(3, 8), .format_kind = 'A'});
+                   .extension = list_descriptor(3, 8), .format_kind = 'A', .options = options});
 }
 
 // The popup of `b` with its combo box's items and `value` (eight characters).
@@ -64,6 +64,17 @@ Panel with_first_combo(PanelBuilder& b, const char* value) {
     Panel p{items};
     std::memcpy(p.items.panel4.data() + p.items.values[0], value, 8);
     return p;
+}
+
+// After a popup's first combo box: the push buttons Two (menu item `two`,
+// next in the tab order) and OK (menu item `ok`, the default).
+void add_two_and_default_ok(PanelBuilder& b, int two, int ok) {
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(two), .x = 10, .y = 95,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"Two"});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 60, .y = 95,
+                   .width = 40, .height = 14, .style = kTabStop | 0x0001 /* BS_DEFPUSHBUTTON */},
+                  {"OK"});
 }
 
 class ReducedCases : public ManagerTest {
@@ -395,14 +406,15 @@ TEST_F(ReducedCases, AClearedRightFilledTemplateFieldHoldsZeros) {
     call(p, kActionClose);
 }
 
-// A popup with the menu bar File > Open (event 5, Ctrl+O), a HOT edit
-// (field 1, id 101), a drop-down combo box (field 2, id 102; Alpha, Beta,
-// Gamma) and OK (77, id 103).
+// A popup with the menu bar File > Open (event 5, Ctrl+O), the accelerator
+// Alt+F6 (event 6), a HOT edit (field 1, id 101), a drop-down combo box
+// (field 2, id 102; Alpha, Beta, Gamma) and OK (77, id 103).
 Panel hot_combo_popup() {
     PanelBuilder b("REDC", kPanelPopup);
     b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(2).own_menu(1);
     b.add_menu({.level = 1, .event = 0, .flags = 0x10}, {"&File"});
     b.add_menu({.level = 2, .event = 5, .accelerator = 479}, {"&Open"});
+    b.add_menu({.use_mark = '9', .level = 1, .event = 6, .accelerator = 89 + 61});  // Alt+F6
     int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
     b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A', .options = 0x8000});
@@ -435,6 +447,70 @@ TEST_F(ReducedCases, AHotFieldLeftForAComboBoxsEditAfterAMenuCommandGivesItsEven
             got.push_back(p.event());
         }
         EXPECT_EQ(got, (std::vector<int16_t>{5, 1001, 77}));
+        call(p, kActionClose);
+    }
+}
+
+// An accelerator pressed in a HOT field is the field's key: the key that
+// reaches it blanks the mark of a focus moved by the program, and the
+// accelerator's event sets none, so after the program's Activate the field
+// left by Tab gives its HOT event. A command of the menu bar marks the focus
+// as the program's, and the Tab gives none, unless the program's
+// Display/Return (an update of the panel, as a Display's) ended the mark.
+TEST_F(ReducedCases, AHotFieldLeftByTabAfterAnAcceleratorGivesItsEvent) {
+    struct Case {
+        const char* command;
+        std::vector<int16_t> requests;
+        std::vector<int16_t> events;
+    };
+    const Case cases[] = {
+        {"key Ctrl+O\n", {kActionDisplay, kActionActivate, kActionDisplay}, {5, 1001, 77}},
+        {"key Alt+F6\n", {kActionDisplay, kActionActivate, kActionDisplay}, {6, 1001, 77}},
+        {"key Alt+F\nkey O\n", {kActionDisplay, kActionActivate}, {5, 77}},
+        {"key Alt+F\nkey O\n", {kActionDisplay, kActionDisplayReturn, kActionActivate, kActionDisplay},
+         {5, 0, 1001, 77}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << c.requests.size() << " calls");
+        Panel main = main_panel();
+        Panel p = hot_combo_popup();
+        start_over_with(main, p);
+        script(std::string("click 101\n") + c.command + "key Tab\nclick 103\n");
+        std::vector<int16_t> got;
+        for (const int16_t request : c.requests) {
+            call(p, request);
+            got.push_back(request == kActionDisplayReturn ? int16_t{0} : p.event());
+        }
+        EXPECT_EQ(got, c.events);
+        call(p, kActionClose);
+    }
+}
+
+// An overtype field switched to inserting by Insert types over again once a
+// modal popup of the program's has taken the focus from it and given it
+// back: the field's focus change saves the typing mode and sets overtype.
+// Without the popup the field keeps inserting.
+TEST_F(ReducedCases, AnOvertypeFieldTypesOverAgainAfterAModalPopup) {
+    for (bool popup : {true, false}) {
+        SCOPED_TRACE(popup ? "modal popup" : "no popup");
+        Panel main = main_panel();
+        Panel p = menu_popup(false, false, 120, 'A', option_bit(kOptOvertype));
+        std::memcpy(p.items.panel4.data() + p.items.values[0], "abc   ", 6);
+        Panel over{build_over()};
+        start_over_with(main, p);
+        script(std::string("click 101\nkey Insert\nkey Ctrl+O\n") + (popup ? "click 101\n" : "") +
+               "click 101\nkey Home\ntext \"X\"\nclick 103\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 5);
+        if (popup) {
+            call(over, kActionDisplayReturn);
+            call(over, kActionDisplay);
+            EXPECT_EQ(over.event(), 99);
+            call(over, kActionClose);
+        }
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 77);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 6),
+                  popup ? "Xbc   " : "Xabc  ");
         call(p, kActionClose);
     }
 }
@@ -663,12 +739,7 @@ TEST_F(ReducedCases, AComboBoxTypedFullMovesOnBeforeEnter) {
         const int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
         const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
         add_first_combo(b, 1 /* CBS_SIMPLE */);
-        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(two), .x = 10, .y = 95,
-                       .width = 40, .height = 14, .style = kTabStop},
-                      {"Two"});
-        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 60, .y = 95,
-                       .width = 40, .height = 14, .style = kTabStop | 0x0001 /* BS_DEFPUSHBUTTON */},
-                      {"OK"});
+        add_two_and_default_ok(b, two, ok);
         Panel main = main_panel();
         Panel p = with_first_combo(b, "Amber   ");
         start_over_with(main, p);
@@ -676,6 +747,42 @@ TEST_F(ReducedCases, AComboBoxTypedFullMovesOnBeforeEnter) {
         call(p, kActionDisplay);
         EXPECT_EQ(p.event(), c.event);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 8), c.value);
+        call(p, kActionClose);
+    }
+}
+
+// A drop-down list that gives its selection event, beside Two (78) and OK
+// (77), the default push button: the person's click opens the list, Down
+// chooses another item (its event comes there) and Enter is still to come
+// for the open list. Shown again as it stands, the panel's list takes the
+// Enter; closed and made anew, the panel has its box closed, and the Enter
+// presses OK.
+TEST_F(ReducedCases, AnEnterLeftForAComboListMeetsTheBoxOfAPanelMadeAnew) {
+    struct Case {
+        const char* name;
+        bool close_first;
+        std::vector<int16_t> events;
+    };
+    const Case cases[] = {{"Display", false, {-4001, 78}}, {"Close and Display", true, {-4001, 77, 78}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelBuilder b("REDL", kPanelPopup);
+        b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(1);
+        const int two = b.add_menu({.use_mark = 'B', .level = 1, .event = 78});
+        const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        add_first_combo(b, 3 /* CBS_DROPDOWNLIST */, option_bit(kOptSelectionEvent));
+        add_two_and_default_ok(b, two, ok);
+        Panel main = main_panel();
+        Panel p = with_first_combo(b, "Beta    ");
+        start_over_with(main, p);
+        script("click 101\nkey Down\nkey Enter\nclick 102\n");
+        std::vector<int16_t> got;
+        for (size_t i = 0; i < c.events.size(); ++i) {
+            if (c.close_first && i == 1) call(p, kActionClose);
+            call(p, kActionDisplay);
+            got.push_back(p.event());
+        }
+        EXPECT_EQ(got, c.events);
         call(p, kActionClose);
     }
 }

@@ -560,6 +560,12 @@ public:
     virtual void calling(size_t /*call*/) {}
 };
 
+// The record requests the program answers in one call before it takes its
+// lists to ask without end: one call may span many of the person's actions
+// on a list of small batches, and each End or Home there asks for a page of
+// batches (End, then Shift+Home, nine requests of three records).
+constexpr int kMostRecordRequests = 128;
+
 class OneActionFixture : public ManagerTest {
 protected:
     void SetUp() override {
@@ -590,7 +596,7 @@ protected:
             call(target, s.request);
             for (int answered = 0; c.records && !s.on_other && s.request != kActionDisplayReturn && c.records(p, answered);
                  ++answered) {
-                ASSERT_LT(answered, 24) << "the program's list views ask for records without end";
+                ASSERT_LT(answered, kMostRecordRequests) << "the program's list views ask for records without end";
                 call(p, kActionDisplay);
             }
             if (!s.on_other && s.request == kActionDisplayReturn) answer_without_waiting(c, p);
@@ -614,7 +620,7 @@ protected:
     // the list asks for nothing more.
     void answer_without_waiting(const ActCase& c, Panel& p) {
         for (int answered = 0; c.records && c.records(p, answered); ++answered) {
-            ASSERT_LT(answered, 24) << "the program's list views ask for records without end";
+            ASSERT_LT(answered, kMostRecordRequests) << "the program's list views ask for records without end";
             call(p, kActionDisplayReturn);
         }
     }
