@@ -116,17 +116,6 @@ void draw_edges(uint64_t seed, size_t place, Control& c, bool at_display) {
     }
 }
 
-// A panel with HOT fields or fields that follow the focus keeps its edits'
-// values plain: the model follows the HOT test beside a zero byte no further.
-void edges_settled(Sim& s) {
-    if (!has_hot(s)) return;
-    for (Control& c : s.controls)
-        if (zero_byte_edit(c)) {
-            c.value = padded(c.text, static_cast<size_t>(c.length));
-            c.style = "A";
-        }
-}
-
 void build_edges(PanelBuilder& b, ControlSpec& s, const Control& c) {
     if (edge_multiline(c) || hex_combo(c)) s.format_kind = c.format;
     if (edge_multiline(c) && !c.mask.empty()) s.mask_number = static_cast<unsigned char>(b.add_mask(c.mask));

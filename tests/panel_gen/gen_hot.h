@@ -121,7 +121,9 @@ bool hot_follow(const Sim& before, Sim& after, Act& a, Row& left) {
 
 bool hot_follow_popup(const Sim& before, Sim& after, Act& a, Row& left) {
     const bool button = a.row.control == "push button" && a.row.action != "right click";
-    const bool moved = after.focus != before.focus;
+    // A click into another field typed full there may bring the focus back
+    // by autoskip: the field was still left at the click.
+    const bool moved = after.focus != before.focus || (after.autoskipped >= 0 && after.autoskipped != before.focus);
     if (before.focus < 0) return !moved && !button;
     const Control& from = before.controls[static_cast<size_t>(before.focus)];
     if (!from.hot) return true;

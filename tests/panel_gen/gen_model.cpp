@@ -1426,7 +1426,6 @@ Program generate(uint64_t seed, bool pending, bool at_display) {
     p.default_menu = s.default_menu = draw_default_menu(rng, at_display);
     if (p.pages > 1) place_on_pages(s.controls, p.pages, seed);
     options_settled(s);
-    edges_settled(s);
     if (has_hot(s)) s.focus = hot_initial_focus(s);
     p.controls = s.controls;
     p.log += std::string("a ") + shape_name(p.shape) + (p.pages > 1 ? " of " + std::to_string(p.pages) + " pages" : "") + "\n";

@@ -265,8 +265,13 @@ bool options_follow(const Sim& before, Sim& after, Act& a, Row& left) {
     const int from = autoskip ? filled : before.focus, to = after.focus;
     // An overtype field left gives back the typing mode it was entered with.
     if (from >= 0 && to != from) after.controls[static_cast<size_t>(from)].insert_pressed = false;
-    if (autoskip && before.focus >= 0 && before.focus != filled)
-        after.controls[static_cast<size_t>(before.focus)].insert_pressed = false;
+    if (autoskip && before.focus >= 0 && before.focus != filled) {
+        // The field a click left for the field typed full gives its own
+        // event at that press: the model follows one field left in an action.
+        Control& was = after.controls[static_cast<size_t>(before.focus)];
+        if (has_option(was, kOptHotModified)) return false;
+        was.insert_pressed = false;
+    }
     // A Tab out of a field that a warning box sends the focus back to: the
     // control the Tab reached gives no entry event (its row names the case).
     if (to == from && from >= 0 && after.boxes.size() > before.boxes.size() &&

@@ -787,5 +787,49 @@ TEST_F(ReducedCases, AnEnterLeftForAComboListMeetsTheBoxOfAPanelMadeAnew) {
     }
 }
 
+// A HOT field with the entry event (field 2, id 102) after a plain edit of
+// six characters (field 1, id 101) that moves the focus on when typed full,
+// its value with a zero byte inside or without. The person in the HOT
+// field clicks into the edit: the HOT field's event comes at that press.
+// What is typed then fills the edit, whose autoskip brings the focus back
+// into the HOT field: its entry event, at the program's next call.
+TEST_F(ReducedCases, AHotFieldLeftForAFieldTypedFullGivesItsEventBeforeItsEntryAgain) {
+    struct Case {
+        const char* name;
+        std::string value;
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {{"a zero byte inside", std::string("R\0C   ", 6), "pCvxZ", "RpCvxZ"},
+                          {"plain", "R     ", "pCvxZ", "RpCvxZ"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelBuilder b("REDZ", kPanelPopup);
+        b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(2);
+        const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A'});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 10, .y = 30, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 8, .format_kind = 'A',
+                       .options = option_bit(0) | option_bit(kOptEntryEvent)});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 80,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        Panel main = main_panel();
+        Panel p{b.build()};
+        std::memcpy(p.items.panel4.data() + p.items.values[0], c.value.data(), 6);
+        start_over_with(main, p);
+        script(std::string("click 102\nclick 101\nkey End\ntext \"") + c.typed + "\"\nclick 103\n");
+        std::vector<int16_t> got;
+        for (int i = 0; i < 4; ++i) {
+            call(p, kActionDisplay);
+            got.push_back(p.event());
+        }
+        EXPECT_EQ(got, (std::vector<int16_t>{3002, 1002, 3002, 77}));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 6), c.stored);
+        call(p, kActionClose);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest::panel_gen

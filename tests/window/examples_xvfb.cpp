@@ -9,6 +9,7 @@
 // did. Run by ctest on a virtual X server (QV_TEST_XVFB=1); skipped anywhere
 // else.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -51,6 +52,7 @@ struct PersonStep {
     Steps input;           // xdotool's steps on the display window
     Ready ready;           // what the step leads to
     const char* picture;   // a picture of the screen once ready (xvfb-<picture>.png), or nullptr
+    bool (*then)() = nullptr;  // done at the X server after the input; false when it could not be
 };
 
 // The whole screen of the virtual X server, 0xRRGGBB pixels row by row.
@@ -59,6 +61,28 @@ struct XScreen {
     std::vector<uint32_t> pixels;
     bool operator==(const XScreen&) const = default;
 };
+
+// A double click where the pointer stands, its two presses handed to the X
+// server in one batch. xdotool sends each press on its own, and on a loaded
+// machine the pause between them may outlast the double-click time: the
+// double click becomes two clicks, and the second, on the row the first
+// selected, edits its label. Through XTest in one flush the server stamps
+// both presses at once. The library is loaded at run time: xdotool uses it,
+// so it is there wherever xdotool is.
+bool double_click_here() {
+    void* xtest = ::dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!xtest) return false;
+    using FakeButton = int (*)(Display*, unsigned int, int, unsigned long);
+    const auto fake_button = reinterpret_cast<FakeButton>(::dlsym(xtest, "XTestFakeButtonEvent"));
+    Display* display = fake_button ? XOpenDisplay(nullptr) : nullptr;
+    if (display) {
+        for (int press : {True, False, True, False}) fake_button(display, 1, press, 0);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+    ::dlclose(xtest);
+    return display != nullptr;
+}
 
 XScreen grab_x_screen() {
     XScreen shot;
@@ -158,7 +182,8 @@ std::string take_steps(const ExampleRun& run, const std::vector<PersonStep>& ste
         RunResult r;
         const XScreen before = step.picture ? grab_x_screen() : XScreen{};
         if (!step.input.empty()) r = on_display(step.input, run.home.dir.path());
-        if (!ready([&] { return run.holds(step.ready); }))
+        if (step.then && !step.then()) failed = std::string(step.what) + " (no XTest at the X server)";
+        if (failed.empty() && !ready([&] { return run.holds(step.ready); }))
             failed = std::string(step.what) + (r.exit_code > 0 ? " (xdotool: " + r.err + ")" : "");
         if (failed.empty() && step.picture) {
             EXPECT_TRUE(save_png(settled_screen(before), std::string("xvfb-") + step.picture + ".png")) << step.picture;
@@ -415,7 +440,7 @@ void scroll_select_and_rename(bool remote) {
          "listview-wheel"},
         {"a click on the top row, End", click_at(80, row(1)) + typed({"End"}), output("START-AT 100000000"), nullptr},
         {"Home", typed({"Home"}), output("START-AT 000000000"), nullptr},
-        {"a double click on row 7", double_click_at(80, row(7)), output("EVENT   503"), nullptr},
+        {"a double click on row 7", move_to(80, row(7)), output("EVENT   503"), nullptr, double_click_here},
         {"a second click on row 7 opens its label for editing", click_at(80, row(7)),
          {Source::Windows, {"\tcreate\t", "\tEdit\tRec 000007\t"}, 1}, "listview-label-edit"},
         {"the new label typed, a typo mended, Enter", typed({"R", "e", "n", "a", "m", "e", "x", "BackSpace", "d",
