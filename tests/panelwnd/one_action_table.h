@@ -584,6 +584,14 @@ protected:
         start_over_with(main, p);
         answer_without_waiting(c, p);
         Panel other = c.other ? c.other() : Panel{};
+        // The windows go while the items they read are still there: a case
+        // that stops early (a failed assertion) leaves them up, and so may a
+        // sheet's pages; the next case's start would destroy them over items
+        // already freed, and end the whole run in one crash.
+        struct WindowsGoFirst {
+            OneActionFixture* fixture;
+            ~WindowsGoFirst() { fixture->ManagerTest::TearDown(); }
+        } windows_go_first{this};
         if (c.other && !c.other_later) call(other, kActionDisplayReturn);
         person.start(with_screen_points(c.script, p, other), c.steps_ahead, p, c.popup_answer);
         int call_number = 0;
