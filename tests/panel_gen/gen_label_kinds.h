@@ -1,6 +1,7 @@
-// The panel generator's numeric tree labels: now and then an editable tree
-// of two levels holds amounts with two decimals in its 8-byte item texts
-// (it shows them formatted, "1,234.50"), and the person's label edit types
+// The panel generator's numeric labels: now and then an editable tree of
+// two levels, or a list view of text labels, holds amounts with two
+// decimals in its 8-byte item texts (it shows them formatted, "1,234.50"),
+// and the person's label edit types
 // an amount: whole, with decimals, signed before or after, with thousands
 // separators, with a letter among the digits (the parse keeps the digits),
 // or longer than the item holds (stored cut, with the truncation warning).
@@ -14,10 +15,14 @@
 constexpr unsigned char kAmountDecimals = 2;
 
 void draw_numeric_labels(Rng& rng, Control& c) {
-    if (c.kind != Kind::tree || !c.label_edit || !chance(rng, 40)) return;
+    const bool tree = c.kind == Kind::tree && c.label_edit, list = c.kind == Kind::listview && !c.lv_dates;
+    if (!(tree || list) || !chance(rng, 40)) return;
     c.format = kAmountDecimals;
     for (std::string& item : c.items) item = digits(pick(rng, 200000), kTreeText);
     c.style += ", amounts";
+    if (!list) return;
+    c.lv_records = c.items;
+    c.lv_exchange = std::string(static_cast<size_t>(2 * kLvKey + lv_text_length(c)), '\0');
 }
 
 void build_numeric_labels(ControlSpec& s, const Control& c) {
@@ -37,21 +42,23 @@ std::string numeric_label(Rng& rng, std::string& what) {
     }
 }
 
-// The label kept at Enter: a tree of amounts stores the typed amount read
-// at the item's length, cut with the truncation warning when it does not
-// fit; another stores the text as typed (its edit takes no more than the
-// item holds).
+// An amount label as stored: the typed amount read at 8 digits with two
+// decimals, cut with the truncation warning when it does not fit.
+std::string amount_label(Sim& s, const std::string& typed) {
+    Control amount;
+    amount.format = kAmountDecimals;
+    amount.length = kTreeText;
+    bool cut = false, invalid = false;
+    std::string stored = parse_typed(amount, typed, cut, invalid);
+    if (cut) s.boxes.push_back(masks_model::kCut);
+    return stored;
+}
+
+// The label kept at Enter: a tree of amounts stores the typed amount;
+// another stores the text as typed (its edit takes no more than the item
+// holds).
 void keep_label(Sim& s, Control& c, const std::string& typed) {
     std::string& item = c.items[static_cast<size_t>(c.caret_item)];
-    if (c.format != kAmountDecimals) {
-        item = padded(typed, kTreeText);
-        return;
-    }
-    Control amount = c;
-    amount.length = kTreeText;
-    amount.mask.clear();
-    bool cut = false, invalid = false;
-    item = parse_typed(amount, typed, cut, invalid);
-    if (cut) s.boxes.push_back(masks_model::kCut);
+    item = c.format == kAmountDecimals ? amount_label(s, typed) : padded(typed, kTreeText);
 }
 

@@ -20,11 +20,12 @@
 constexpr int kLvKey = 6;
 constexpr int16_t kLvSelect = 503, kLvLabel = 502;
 
-int lv_text_length(const Control& c) { return c.lv_dates ? 8 : 10; }
+// Column 1 holds ten characters, or 8 digits: a date (month, day, year) or
+// an amount with two decimals.
+int lv_text_length(const Control& c) { return c.lv_dates || numeric_format(c.format) ? 8 : 10; }
 std::string lv_key(int row) { return digits(row + 1, kLvKey); }
 qv::listview::ExchangeLayout lv_layout(const Control& c) { return {kLvKey, lv_text_length(c)}; }
 
-// One column, the label: ten characters, or a date (month, day, year).
 #include "tests/panel_gen/gen_lvbatch.h"
 
 ListViewSpec lv_spec(const Control& c) {
@@ -38,7 +39,7 @@ ListViewSpec lv_spec(const Control& c) {
         spec.default_mode = c.lv_mode;
     }
     spec.columns = {{.text_length = static_cast<int16_t>(lv_text_length(c)),
-                     .format_kind = static_cast<unsigned char>(c.lv_dates ? 'N' : 'A'), .heading = 1, .width = 60}};
+                     .format_kind = static_cast<unsigned char>(c.lv_dates ? 'N' : c.format), .heading = 1, .width = 60}};
     return spec;
 }
 
@@ -120,6 +121,9 @@ std::string lv_stored(const Control& c, int row) {
     s.resize(static_cast<size_t>(lv_text_length(c)), '\0');
     return s;
 }
+
+std::string lv_label_typed(Rng& rng, const Control& c, std::string& what, std::string& date);
+bool lv_label_kept(Sim& s, const Control& c, const std::string& typed, const std::string& date, std::string& stored);
 
 void add_listview_actions(std::vector<Candidate>& out, const Sim& s, int index) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -206,12 +210,10 @@ void add_listview_actions(std::vector<Candidate>& out, const Sim& s, int index) 
             Control& c = s.controls[static_cast<size_t>(index)];
             const int r = c.caret_item;
             const int length = lv_text_length(c);
-            std::string typed;
-            const bool long_label = !c.lv_dates && chance(rng, 30);
-            typed = random_word(rng, kLetters, long_label ? length + 1 : 1, long_label ? length + 4 : 4);
+            std::string what, date;
+            const std::string typed = lv_label_typed(rng, c, what, date);
             a.steps = "key F2\ntext \"" + typed + "\"\nkey " + e + "\n";
-            a.row = row(e == "Esc" ? "F2, typing, Esc" : c.lv_dates ? "F2, no date, Enter"
-                                                      : long_label ? "F2, over-long label, Enter" : "F2, typing, Enter");
+            a.row = row(e == "Esc" ? "F2, typing, Esc" : "F2, " + what + "Enter");
             // The edit begins with its row brought into view (a row scrolled
             // out of view by the scroll bar comes back).
             if (c.lv_batch) {
@@ -225,15 +227,11 @@ void add_listview_actions(std::vector<Candidate>& out, const Sim& s, int index) 
                 c.lv_exchange = std::string(static_cast<size_t>(2 * kLvKey + length), '\0');
                 return true;
             }
-            if (c.lv_dates) {
-                // Refused with its message in a box, nothing changes.
-                s.boxes.push_back(masks_model::kInvalidDate);
-                return a.box = true;
-            }
-            // The label's edit takes no more than the column holds.
-            typed.resize(std::min(typed.size(), static_cast<size_t>(length)));
-            c.items[static_cast<size_t>(r)] = typed;
-            c.lv_exchange = lv_key(r) + lv_key(r) + padded(typed, static_cast<size_t>(length));
+            std::string stored;
+            // Refused with its message in a box, nothing changes.
+            if (!lv_label_kept(s, c, typed, date, stored)) return a.box = true;
+            c.items[static_cast<size_t>(r)] = stored;
+            c.lv_exchange = lv_key(r) + lv_key(r) + padded(stored, static_cast<size_t>(length));
             a.event = lv_label_event(c);
             return true;
         });

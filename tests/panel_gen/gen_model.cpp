@@ -732,6 +732,7 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_second_copy.h"
 #include "tests/panel_gen/gen_lengths.h"
 #include "tests/panel_gen/gen_label_kinds.h"
+#include "tests/panel_gen/gen_lvlabels.h"
 #include "tests/panel_gen/gen_help.h"
 #include "tests/panel_gen/gen_field_edges.h"
 
