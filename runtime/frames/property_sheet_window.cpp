@@ -2,9 +2,9 @@
 // property sheets QV_PS makes for panels of type 5. QV_20M reports the
 // sheet's activation and deactivation, notes the sheet as the window the
 // application was left in when another application takes the activation,
-// saves the sheet's placement after a
-// move or resize and traces its destruction; everything goes on to the
-// default dialog procedure, where the platform's sheet keeps its own logic.
+// saves the sheet's placement after a move or resize and traces its
+// destruction; everything goes on to the default dialog procedure, where
+// the platform's sheet keeps its own logic.
 // QV_20MC takes the visible style off the sheet's template so that the sheet
 // shows only once QV_PS has placed it. Both run on the frames' prologue, as
 // the row of QV_20M says: registration and the message trace only.

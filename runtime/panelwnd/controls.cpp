@@ -443,14 +443,16 @@ void create_one(Message& m, int number, CreationPass& pass) {
             auto margins = static_cast<uint32_t>(win::SendMessageA(window, 0x00D4, 0, 0));
             win::SendMessageA(window, win::WM_SETFONT, font, 0);
             win::SendMessageA(window, 0x00D3, 3, static_cast<win::LPARAM>(margins));
-            // The person may type as far as the read-back takes a field's
-            // text (an edit's own limit is 30,000 characters).
-            if (klass == "Edit") win::SendMessageA(window, win::EM_LIMITTEXT, kLongestFieldText, 0);
         } else {
             win::SendMessageA(window, win::WM_SETFONT, font, 0);
         }
-        // A combo box's edit takes as much as its field's read-back does.
-        if (type == panel::kControlComboBox) win::SendMessageA(window, 0x0141 /* CB_LIMITTEXT */, kLongestFieldText, 0);
+        // The person may type as far as the read-back takes a field's text
+        // (an edit's own limit, and a combo box's edit's, is 30,000
+        // characters).
+        if (is_edit_type(type) && klass == "Edit")
+            win::SendMessageA(window, win::EM_LIMITTEXT, kLongestFieldText, 0);
+        else if (type == panel::kControlComboBox)
+            win::SendMessageA(window, win::CB_LIMITTEXT, kLongestFieldText, 0);
         if (type == panel::kControlPushButton)
             register_tooltip(m, panel::kStringTooltip, e.menu_number.get(), window, r);
         else if (type != panel::kControlStatic && type != panel::kControlGroupBox && !line)
