@@ -163,7 +163,7 @@ void make_font_and_units() {
     unit_y = unit_y * scale / 100 % 10000;
     g.dialog_unit_x.set(static_cast<int16_t>(unit_x));
     g.dialog_unit_y.set(static_cast<int16_t>(unit_y));
-    trace_line("Dialog Box Units in Pixels", {unit_x, unit_y});
+    trace_line("Dialog Box Units in Pixels   (x,y)", {unit_x, unit_y});
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ bool user_code(Message& m, Control& c, uint16_t code, bool immediate_counts) {
 }
 
 void edit_command(Message& m, Control& c, uint16_t code) {
+    trace(edit_notification_name(code));
     if (user_code(m, c, code, true)) return;
     switch (code) {
         case win::EN_SETFOCUS: {
@@ -202,6 +203,7 @@ void selector_click(Message& m, Control& c) {
 }
 
 void button_command(Message& m, Control& c, uint16_t code) {
+    trace(button_notification_name(code));
     if (code == 0) {
         if (c.type() == panel::kControlPushButton) {
             push_button_click(m, c);

@@ -140,8 +140,11 @@ std::string_view draw_stage_name(uint32_t stage);
 // Deflt", "Context Ctrl", "SysMenuCtrl", "Button", "Blind"; none for the
 // unused kinds.
 std::string_view menu_kind_name(unsigned char kind);
-// A list box's or a combo box's notification code by name ("LBN_OTHER",
-// "CBN_OTHER" for a code of no name).
+// An edit's, a button's, a list box's or a combo box's notification code by
+// name ("EN_OTHER", "BN_OTHER", "LBN_OTHER", "CBN_OTHER" for a code of no
+// name).
+std::string_view edit_notification_name(uint16_t code);
+std::string_view button_notification_name(uint16_t code);
 std::string_view list_box_notification_name(uint16_t code);
 std::string_view combo_box_notification_name(uint16_t code);
 // The program name of the trace record: "QV_20P" and the nesting digits.

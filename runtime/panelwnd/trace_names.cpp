@@ -1,5 +1,5 @@
 // The names of the panel window's system-command, custom-draw, accelerator
-// and list and combo box notification trace lines.
+// and edit, button, list and combo box notification trace lines.
 #include <array>
 
 #include "runtime/panelwnd/panel_window.h"
@@ -32,6 +32,17 @@ constexpr std::array<Named, 6> kMenuKinds{{
     {'7', "SysMenuCtrl"}, {'8', "Button"},        {'9', "Blind"},
 }};
 
+constexpr std::array<Named, 11> kEditNotifications{{
+    {0x0100, "EN_SETFOCUS"},     {0x0200, "EN_KILLFOCUS"}, {0x0300, "EN_CHANGE"},      {0x0400, "EN_UPDATE"},
+    {0x0500, "EN_ERRSPACE"},     {0x0501, "EN_MAXTEXT"},   {0x0601, "EN_HSCROLL"},     {0x0602, "EN_VSCROLL"},
+    {0x0201, "EN_USER-GETTEXT"}, {0x0202, "EN_USER-FULL"}, {0x0203, "EN_USER-HOT"},
+}};
+
+constexpr std::array<Named, 8> kButtonNotifications{{
+    {0, "BN_CLICKED"}, {1, "BN_PAINT"},          {2, "BN_PUSHED"},   {3, "BN_UNPUSHED"},
+    {4, "BN_DISABLE"}, {5, "BN_DOUBLECLICKED"}, {6, "BN_SETFOCUS"}, {7, "BN_KILLFOCUS"},
+}};
+
 constexpr std::array<Named, 5> kListBoxNotifications{{
     {1, "LBN_SELCHANGE"}, {2, "LBN_DBLCLK"}, {3, "LBN_SELCANCEL"}, {4, "LBN_SETFOCUS"}, {5, "LBN_KILLFOCUS"},
 }};
@@ -59,6 +70,12 @@ std::string_view system_command_name(uint32_t command) { return name_in(kSystemC
 std::string_view draw_stage_name(uint32_t stage) { return name_in(kDrawStages, stage, "Unknown"); }
 
 std::string_view menu_kind_name(unsigned char kind) { return name_in(kMenuKinds, kind, ""); }
+
+std::string_view edit_notification_name(uint16_t code) { return name_in(kEditNotifications, code, "EN_OTHER"); }
+
+std::string_view button_notification_name(uint16_t code) {
+    return name_in(kButtonNotifications, code, "BN_OTHER");
+}
 
 std::string_view list_box_notification_name(uint16_t code) {
     return name_in(kListBoxNotifications, code, "LBN_OTHER");

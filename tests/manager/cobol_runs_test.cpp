@@ -211,6 +211,9 @@ TEST_F(CobolRuns, FatalBoxesEndTheRunWithTheirStatus) {
         EXPECT_EQ(boxes[0].caption, c.caption);
         EXPECT_NE(boxes[0].text.find(c.text), std::string::npos) << boxes[0].text;
         EXPECT_NE(boxes[0].text.find("Runtime:\tQV32.DLL V2.1.326\t(Supports level 0008)"), std::string::npos);
+        // Nobody saw the box: its caption and text went to standard error too.
+        EXPECT_NE(r.err.find(c.caption), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.text), std::string::npos) << r.err;
         if (c.panel) {
             EXPECT_NE(boxes[0].text.find(std::string("Panel:  \t") + c.panel), std::string::npos) << boxes[0].text;
         }

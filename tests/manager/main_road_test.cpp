@@ -109,6 +109,8 @@ TEST(MainRoad, OrderPopupReturnsTheButtonEventAndTheTypedValue) {
     auto font = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.find("|Font select") != std::string::npos; });
     ASSERT_NE(font, log.end());
     EXPECT_EQ(font->substr(font->find("|Font select") + 1 + 35 + 20, 11), "+0000000010") << *font;
+    // The dialog units' line carries its legend.
+    EXPECT_EQ(count_with(log, "|Dialog Box Units in Pixels   (x,y)"), 1u);
     auto objects = std::find_if(log.rbegin(), log.rend(), [](const std::string& l) { return l.find("Objects:") != std::string::npos; });
     ASSERT_NE(objects, log.rend());
     std::string counts = objects->substr(objects->find("Objects:"), 120);

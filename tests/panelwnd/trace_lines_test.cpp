@@ -228,9 +228,9 @@ TEST_F(TraceLinesTest, TheRepaintTestComparesTheValueAloneAndSaysSo) {
     call(p, kActionClose);
 }
 
-// A list box's and a combo box's notifications are traced by name, a code of
-// no name as the other ones.
-TEST_F(TraceLinesTest, ListAndComboNotificationsAreTracedByName) {
+// An edit's, a button's, a list box's and a combo box's notifications are
+// traced by name, a code of no name as the other ones.
+TEST_F(TraceLinesTest, EditButtonListAndComboNotificationsAreTracedByName) {
     Panel main = main_panel();
     Panel f{form_panel()};
     call(main, kActionDisplayReturn);
@@ -239,7 +239,10 @@ TEST_F(TraceLinesTest, ListAndComboNotificationsAreTracedByName) {
         int id;
         uint16_t code;
         const char* name;
-    } cases[] = {{103, 2, "LBN_DBLCLK"},   {103, 4, "LBN_SETFOCUS"}, {103, 99, "LBN_OTHER"},
+    } cases[] = {{101, 0x0300, "EN_CHANGE"},   {101, 0x0601, "EN_HSCROLL"},     {101, 0x0999, "EN_OTHER"},
+                 {107, 0x0400, "EN_UPDATE"},   {107, 0x0501, "EN_MAXTEXT"},     {102, 1, "BN_PAINT"},
+                 {102, 5, "BN_DOUBLECLICKED"}, {108, 6, "BN_SETFOCUS"},         {102, 99, "BN_OTHER"},
+                 {103, 2, "LBN_DBLCLK"},   {103, 4, "LBN_SETFOCUS"}, {103, 99, "LBN_OTHER"},
                  {104, 7, "CBN_DROPDOWN"}, {104, 8, "CBN_CLOSEUP"},  {104, 99, "CBN_OTHER"}};
     for (const Case& c : cases) {
         new_lines();

@@ -109,6 +109,14 @@ void append_to_journal_file(const MessageBoxEntry& box) {
     ::close(fd);
 }
 
+// The caption, then the text with its line ends as plain new lines.
+void write_unseen_error_box(const MessageBoxEntry& box) {
+    std::string text;
+    for (char c : box.text)
+        if (c != '\r') text.push_back(c);
+    std::fprintf(stderr, "%s\n%s\n", box.caption.c_str(), text.c_str());
+}
+
 }  // namespace
 
 int default_box_answer(uint32_t style) {
@@ -124,6 +132,7 @@ int show_message_box(uint32_t owner, std::string_view text, std::string_view cap
     std::span<const int> buttons = box_buttons(style);
     BoxState& state = box_state();
     std::optional<int> scripted;
+    bool seen = false;
     if (!buttons.empty()) {
         box.answer = default_box_answer(style);
         std::string source;
@@ -148,8 +157,12 @@ int show_message_box(uint32_t owner, std::string_view text, std::string_view cap
                              "the default button answers\n", box.caption.c_str(), source.c_str());
         } else if (std::optional<int> answer = ask_person(box)) {
             box.answer = *answer;
+            seen = true;
         }
     }
+    // An error box that no person saw would leave the reason for the run's
+    // end in the journal alone: standard error gets it too.
+    if (!seen && (style & win::MB_ICONMASK) == win::MB_ICONHAND) write_unseen_error_box(box);
     std::lock_guard lock(state.mutex);
     state.journal.push_back(box);
     append_to_journal_file(box);
