@@ -267,6 +267,36 @@ TEST(Painter, DrawTextAlignsMeasuresAndUnderlinesMnemonics) {
     EXPECT_GT(count_other(s, {0, 20 + 26, 30, 60}, kWhite), 0);
 }
 
+// DT_EXPANDTABS puts what follows a tab at the next stop, every eight
+// average character widths from the line's start; without it a tab is one
+// narrow cell and the texts run together.
+TEST(Painter, DrawTextExpandsTabsToTheirStops) {
+    const auto& font = qvplat::FontModel::default_gui();
+    const int32_t stop = 8 * font.metrics().ave_char_width;
+    struct Case {
+        const char* text;
+        int32_t second_column;  // where the ink after the tab starts
+    } cases[] = {{"R\tV", stop}, {"Runtime:\tV", stop * ((font.text_extent("Runtime:").cx / stop) + 1)},
+                 {"R\t\tV", 2 * stop}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Surface s(400, 20, kWhite);
+        DcState st;
+        st.back_mode = kTransparent;
+        Painter p(s, st);
+        Rect box{0, 0, 400, 20};
+        p.draw_text(c.text, box, kDtSingleLine | kDtNoPrefix | kDtExpandTabs);
+        const std::string_view text(c.text);
+        const int32_t first_end = font.text_extent(text.substr(0, text.find('\t'))).cx;
+        Rect gap = ink_bounds(s, {first_end + 1, 0, c.second_column - 1, 20}, kWhite);
+        Rect right = ink_bounds(s, {c.second_column - 1, 0, 400, 20}, kWhite);
+        EXPECT_TRUE(gap.empty()) << "nothing drawn between the first text and the stop";
+        EXPECT_FALSE(right.empty());
+        EXPECT_GE(right.left, c.second_column);
+        EXPECT_LE(right.left, c.second_column + font.char_width('V'));
+    }
+}
+
 TEST(Painter, LayoutLinesBreaksAtSpacesAndLineEnds) {
     const auto& font = qvplat::FontModel::default_gui();
     struct Case {

@@ -240,6 +240,7 @@ inline constexpr unsigned kDtVCenter = 0x4;
 inline constexpr unsigned kDtBottom = 0x8;
 inline constexpr unsigned kDtWordBreak = 0x10;
 inline constexpr unsigned kDtSingleLine = 0x20;
+inline constexpr unsigned kDtExpandTabs = 0x40;
 inline constexpr unsigned kDtNoClip = 0x100;
 inline constexpr unsigned kDtCalcRect = 0x400;
 inline constexpr unsigned kDtNoPrefix = 0x800;
@@ -321,6 +322,12 @@ struct MnemonicText {
     std::vector<bool> underlined;  // one flag per byte of `text`
 };
 MnemonicText split_mnemonics(std::string_view text);
+
+// `text` with each tab replaced by the blanks that reach the next tab stop,
+// every eight average character widths of `font` from the start of its
+// line, as DrawText with DT_EXPANDTABS places what follows a tab. Each
+// blank keeps the underline flag of the tab it stands for.
+MnemonicText expand_tabs(const MnemonicText& text, const FontModel& font);
 
 // The lines DrawText would make of `text` in a box `width` pixels wide
 // (word-wrapped when `word_break`), as [start, end) byte ranges of `text`

@@ -249,7 +249,7 @@ void paint_static_content(Painter& p, const ControlDesc& c) {
     default: break;
     }
     fill_background(p, c);
-    unsigned format = (c.style & style::kSsNoPrefix) ? kDtNoPrefix : 0;
+    unsigned format = kDtExpandTabs | ((c.style & style::kSsNoPrefix) ? kDtNoPrefix : 0);
     if (type == style::kSsCenter) format |= kDtCenter | kDtWordBreak;
     else if (type == style::kSsRight) format |= kDtRight | kDtWordBreak;
     else if (type == style::kSsSimple || type == style::kSsLeftNoWordWrap) format |= kDtSingleLine;

@@ -26,6 +26,30 @@ MnemonicText split_mnemonics(std::string_view text) {
     return shown;
 }
 
+MnemonicText expand_tabs(const MnemonicText& text, const FontModel& font) {
+    if (text.text.find('\t') == std::string::npos) return text;
+    const int32_t stop = std::max(1, 8 * font.metrics().ave_char_width);
+    const int32_t blank = std::max(1, font.char_width(' '));
+    MnemonicText out;
+    int32_t x = 0;
+    for (size_t i = 0; i < text.text.size(); ++i) {
+        const char c = text.text[i];
+        if (c == '\t') {
+            const int32_t next = (x / stop + 1) * stop;
+            do {
+                out.text.push_back(' ');
+                out.underlined.push_back(text.underlined[i]);
+                x += blank;
+            } while (x < next);
+            continue;
+        }
+        out.text.push_back(c);
+        out.underlined.push_back(text.underlined[i]);
+        x = c == '\r' || c == '\n' ? 0 : x + font.char_width(static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
 std::vector<TextLine> layout_lines(std::string_view text, const FontModel& font, int32_t width, bool word_break) {
     std::vector<TextLine> lines;
     size_t start = 0;
@@ -117,6 +141,7 @@ int32_t Painter::draw_text(std::string_view text, Rect& rect, unsigned format) {
     MnemonicText shown =
         prefix ? split_mnemonics(text) : MnemonicText{std::string(text), std::vector<bool>(text.size(), false)};
     const FontModel& model = state_.font.model();
+    if (format & kDtExpandTabs) shown = expand_tabs(shown, model);
     const int32_t line_height = model.metrics().height;
     std::vector<TextLine> lines;
     if (format & kDtSingleLine) lines.push_back({0, shown.text.size()});

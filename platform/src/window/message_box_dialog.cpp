@@ -126,7 +126,13 @@ std::optional<int> ask_person(const MessageBoxEntry& box) {
     const FontModel& font = FontModel::default_gui();
     std::vector<std::string> lines = lines_of(box.text);
     int32_t text_width = 0;
-    for (const std::string& line : lines) text_width = std::max(text_width, font.text_extent(line).cx);
+    // The text static expands tabs as it draws them: the box measures its
+    // lines the same way.
+    for (const std::string& line : lines) {
+        const paint::MnemonicText shown =
+            paint::expand_tabs({line, std::vector<bool>(line.size(), false)}, font);
+        text_width = std::max(text_width, font.text_extent(shown.text).cx);
+    }
     const int32_t text_height = static_cast<int32_t>(lines.size()) * font.metrics().height;
     std::span<const int> buttons = box_buttons(box.style);
     const auto count = static_cast<int32_t>(buttons.size());
