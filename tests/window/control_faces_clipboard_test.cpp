@@ -60,6 +60,36 @@ TEST_F(ControlFacesTest, AComboBoxAskedForScrollBarsLooksLikeOneWithout) {
     DestroyWindow(top);
 }
 
+// A drop-down combo box's edit lies inside the box's sunken edge: the edge
+// shows round the typed text as it does round a drop-down list's.
+TEST_F(ControlFacesTest, ADropDownComboBoxShowsItsSunkenEdgeRoundItsEdit) {
+    HWND top = make_parent();
+    HWND list = child("ComboBox", CBS_DROPDOWNLIST, 10, 10, 120, 100, top, 1);
+    HWND drop = child("ComboBox", CBS_DROPDOWN, 150, 10, 120, 100, top, 2);
+    for (HWND box : {list, drop}) {
+        SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Alpha"));
+        SendMessageA(box, CB_SETCURSEL, 0, 0);
+    }
+    WindowPicture p;
+    ASSERT_TRUE(p.take(top, home_.path()));
+    const paint::Color shadow = paint::sys_color(paint::kColorBtnShadow);
+    const paint::Color light = paint::sys_color(paint::kColorBtnHighlight);
+    RECT r{};
+    GetWindowRect(drop, &r);
+    const int l = r.left.get(), t = r.top.get(), rr = r.right.get() - 1, b = r.bottom.get() - 1;
+    const int middle = (t + b) / 2;
+    EXPECT_EQ(p.at(l, middle), shadow);
+    EXPECT_EQ(p.at(l + 30, t), shadow);
+    EXPECT_EQ(p.at(l + 30, b), light);
+    EXPECT_EQ(p.at(rr, middle), light);
+    // The text is there, inside the edge.
+    int ink = 0;
+    for (int y = t + 2; y < b - 1; ++y)
+        for (int x = l + 2; x < l + 60; ++x) ink += p.at(x, y) == paint::sys_color(paint::kColorWindowText);
+    EXPECT_GT(ink, 10);
+    DestroyWindow(top);
+}
+
 TEST_F(ControlFacesTest, ASunkenStaticHasAHalfSunkenBorder) {
     HWND top = make_parent();
     HWND sunken = child("Static", SS_LEFT | SS_SUNKEN, 10, 10, 100, 30, top, 1);

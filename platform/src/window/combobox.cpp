@@ -33,6 +33,21 @@ DWORD kind(const Window& w) { return w.style & 3; }
 int32_t field_height(const Window& w) { return control_font(w).metrics().height + 8; }
 int32_t edit_height(const Window& w) { return control_font(w).metrics().height + 6; }
 
+// Where the edit child lies: a drop-down box's inside its sunken edge, left
+// of the button, so that the edge shows round the field; a simple box's is
+// the field at its top.
+paint::Rect edit_place(const Window& w) {
+    if (kind(w) == CBS_SIMPLE) return {0, 0, std::max(w.cx - 18, 0), edit_height(w)};
+    const int32_t edge = paint::classic_metrics().edge;
+    const paint::ComboLayout l = paint::combo_layout({0, 0, w.cx, field_height(w)}, w.style, 0, 0);
+    return {edge, edge, std::max(l.button.left, edge), field_height(w) - edge};
+}
+
+void place_edit(const Window& w, HWND edit) {
+    const paint::Rect r = edit_place(w);
+    win::MoveWindow(edit, r.left, r.top, r.width(), r.height(), 0);
+}
+
 // CB_ numbers of the list messages and their LB_ twins.
 UINT as_list_message(UINT m) {
     switch (m) {
@@ -344,8 +359,9 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
                 w->cy = field_height(*w);
             }
             if (kind(*w) != CBS_DROPDOWNLIST) {
-                c.edit = win::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0,
-                                              std::max(w->cx - 18, 0), edit_height(*w), h, kComboEditId, 0, nullptr);
+                const paint::Rect r = edit_place(*w);
+                c.edit = win::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, r.left, r.top,
+                                              r.width(), r.height(), h, kComboEditId, 0, nullptr);
                 if (c.edit)
                     win::SetWindowLongA(c.edit, GWL_WNDPROC, static_cast<int32_t>(procedure_token(combo_edit_proc)));
             }
@@ -495,12 +511,10 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case WM_SETFONT:
             // The field and its edit take the new font's height.
             win::DefWindowProcA(h, m, wp, lp);
-            if (c.edit) {
-                send(c.edit, WM_SETFONT, wp, lp);
-                if (auto e = peek_window(c.edit)) win::MoveWindow(c.edit, e->x, e->y, e->cx, edit_height(*w), 0);
-            }
+            if (c.edit) send(c.edit, WM_SETFONT, wp, lp);
             if (kind(*w) != CBS_SIMPLE && (w = peek_window(h)))
                 win::SetWindowPos(h, 0, 0, 0, w->cx, field_height(*w), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (c.edit && (w = peek_window(h))) place_edit(*w, c.edit);
             return 0;
         default: return win::DefWindowProcA(h, m, wp, lp);
     }
