@@ -658,7 +658,6 @@ const std::map<std::string, const char*> kNoTextIn = {
     {"QV_NIO", "the network request block and a byte buffer"},
     {"QV_CRYPT", "the crypto control block and a byte buffer"},
     {"QV_XFER", "a file of a remote display session (remote tests)"},
-    {"QK_GETSTRINGEXTENT", "a text measured, nothing kept or read back"},
     {"QX_GETTEXTEXTENTPOINT32", "a text measured, nothing kept or read back"},
     {"QK_BITPACK", "byte strings"},
     {"QK_BITUNPACK", "byte strings"},
@@ -685,10 +684,8 @@ const std::map<std::string, const char*> kNoTextIn = {
     {"QX_WSASTARTUP", "a version record"},
     {"QX_RETURNSOCKETERROR", "an error record, out"},
     {"QX_RETURNSOCKETERRORTEXT", "an error record, out"},
-    {"QX_GETHOSTBYNAME", "a host name looked up; nothing kept"},
     {"QX_GETHOSTBYADDR", "an address"},
     {"QX_GETHOSTNAME", "the host's name, out"},
-    {"QX_INET_ADDR", "a dotted address"},
     {"QX_GETADDRESSBYNAME", "a service looked up; nothing kept"},
     {"QX_CLIENTTOSCREEN", "a point"},
     {"QX_SCREENTOCLIENT", "a point"},
@@ -717,8 +714,6 @@ const std::map<std::string, const char*> kNoTextIn = {
     {"QX_SHGETFOLDERPATH", "a folder, out"},
     {"QX_GETDLGITEMTEXT", "the text out: read back in the QX_SETDLGITEMTEXT row"},
     {"QX_GETMODULEHANDLE", "a module name looked up; nothing kept"},
-    {"QX_LOADIMAGE", "an image file's name: the image tests load it"},
-    {"QX_NONFATALMESSAGEBOX", "the warning box of the trace tests"},
     {"QX_GETSAVEFILENAME", "a record of addresses: the common dialog tests"},
     {"QVWAPI 1", "numbers"},
     {"QVWAPI 53", "the file dialog record: the common dialog tests"},
@@ -849,7 +844,21 @@ struct CobolRow {
     bool path;
     const char* call;
     std::function<Found(const std::string& text, const std::vector<std::string>& shown, int number)> check;
+    // The item's text made from the case's text (none: the text itself).
+    std::function<std::string(const std::string& text)> compose = nullptr;
+    // The row's own texts, where the common ones name nothing it can find.
+    std::vector<Sample> own = {};
+    // Puts what the call needs at the case's text before the run.
+    std::function<void(const std::string& text)> prepare = nullptr;
 };
+
+// A bitmap of one white pixel at `path`.
+void write_bitmap(const std::string& path) {
+    const unsigned char bmp[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1,
+                                   0,   0,   0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   0,   0,   0, 0, 0, 0,  0, 0, 0, 255, 255, 255, 0};
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+}
 
 // The lines "SHOWN <case> [text]" that a row's statements displayed for `number`.
 std::vector<std::string> shown_for(const std::string& out, int number) {
@@ -876,6 +885,46 @@ std::vector<CobolRow> cobol_rows() {
     auto window_text = [](const std::string&, const std::vector<std::string>& shown, int) {
         return Found{{"window text", shown.empty() ? "" : shown.back()}};
     };
+    // The call's result, displayed signed.
+    static const char* const kShowResult =
+        "           MOVE RC TO RC-SHOW\n"
+        "           DISPLAY \"SHOWN \" CASE-NO \" [\" RC-SHOW \"]\"\n";
+    static const std::string kCreateWindow =
+        "           CALL \"QX_CREATEWINDOWEX\" USING TRACE-REC ZERO-VAL\n"
+        "               STATIC-CLASS @TEXT POPUP-STYLE ZERO-VAL ZERO-VAL\n"
+        "               ZERO-VAL ZERO-VAL ZERO-VAL ZERO-VAL ZERO-VAL\n"
+        "               OMITTED NEW-HWND\n"
+        "           CALL \"QX_SENDMESSAGE\" USING TRACE-REC NEW-HWND WM-GETTEXT\n"
+        "               BACK-SIZE BACK RC\n"
+        "           DISPLAY \"SHOWN \" CASE-NO \" [\" BACK(1:RC) \"]\"\n";
+    static const std::string kHostByName =
+        std::string("           CALL \"QX_GETHOSTBYNAME\" USING TRACE-REC @TEXT RC\n") + kShowResult;
+    static const std::string kStringExtent =
+        "           CALL \"QK_GETSTRINGEXTENT\" USING ZERO-VAL @TEXT EXTENT-A\n"
+        "           MOVE LOW-VALUES TO BACK\n"
+        "           MOVE @TEXT TO BACK(1:FUNCTION LENGTH(@TEXT))\n"
+        "           CALL \"QK_GETSTRINGEXTENT\" USING ZERO-VAL BACK EXTENT-B\n"
+        "           IF EXTENT-A = EXTENT-B AND EXTENT-A NOT = LOW-VALUES\n"
+        "               DISPLAY \"SHOWN \" CASE-NO \" [same]\"\n"
+        "           END-IF\n";
+    static const std::string kInetAddr =
+        std::string("           CALL \"QX_INET_ADDR\" USING TRACE-REC @TEXT RC\n") + kShowResult;
+    static const std::string kSetItemText = std::string(
+        "           CALL \"QX_SETDLGITEMTEXT\" USING TRACE-REC PARENT ITEM-ID\n"
+        "               @TEXT RC\n"
+        "           CALL \"QX_GETDLGITEMTEXT\" USING TRACE-REC PARENT ITEM-ID\n"
+        "               BACK BACK-SIZE RC\n"
+        "           DISPLAY \"SHOWN \" CASE-NO \" [\" BACK(1:RC) \"]\"\n");
+    static const std::string kFullPath = std::string(
+        "           CALL \"QX_GETFULLPATHNAME\" USING TRACE-REC @TEXT\n"
+        "               BACK-SIZE BACK UNUSED-PART RC\n"
+        "           DISPLAY \"SHOWN \" CASE-NO \" [\" BACK(1:RC) \"]\"\n");
+    auto file_made = [](const std::string& t, const std::vector<std::string>&, int) {
+        return Found{{"file made", appears(t) ? t : names_in(fs::path(t).parent_path())}};
+    };
+    auto shown_text = [](const std::string&, const std::vector<std::string>& shown, int) {
+        return Found{{"read back", shown.empty() ? "" : shown.back()}};
+    };
     return {
         {"QX_CREATEDIRECTORY", "path", true,
          "           CALL \"QX_CREATEDIRECTORY\" USING TRACE-REC @TEXT SEC RC\n",
@@ -898,6 +947,70 @@ std::vector<CobolRow> cobol_rows() {
                  if (box.caption == "Texts " + std::to_string(number)) return Found{{"box text", box.text}};
              return Found{{"box text", "no box"}};
          }},
+        {"QK_CREATEDIRECTORY", "path", true,
+         "           CALL \"QK_CREATEDIRECTORY\" USING @TEXT SEC RC\n",
+         [](const std::string& t, const std::vector<std::string>&, int) {
+             return Found{{"folder made", fs::is_directory(t) ? t : names_in(fs::path(t).parent_path())}};
+         }},
+        {"QX_CREATEFILE", "path", true,
+         "           CALL \"QX_CREATEFILE\" USING TRACE-REC @TEXT ACCESS-RW\n"
+         "               ZERO-VAL SEC CREATE-NEW ZERO-VAL ZERO-VAL RC\n",
+         file_made},
+        {"QX_MOVEFILE", "target path", true,
+         "           CALL \"QX_COPYFILE\" USING TRACE-REC SOURCE-NAME\n"
+         "               MOVE-SOURCE ZERO-VAL RC\n"
+         "           CALL \"QX_MOVEFILE\" USING MOVE-SOURCE @TEXT RC\n",
+         [](const std::string& t, const std::vector<std::string>&, int) {
+             return Found{{"moved?", yes(read_file(t) == "copied")}};
+         }},
+        {"QX_GETFULLPATHNAME", "name", true, kFullPath.c_str(), shown_text},
+        {"QX_WINEXEC", "command line", true,
+         "           CALL \"QX_WINEXEC\" USING TRACE-REC @TEXT ZERO-VAL RC\n", file_made, touch_command},
+        {"QX_CREATEWINDOWEX", "caption", false, kCreateWindow.c_str(), window_text},
+        {"QX_SETDLGITEMTEXT", "text", false, kSetItemText.c_str(), shown_text},
+        {"QX_INET_ADDR", "dotted address", false, kInetAddr.c_str(),
+         [](const std::string&, const std::vector<std::string>& shown, int) {
+             return Found{{"127.0.0.1 as a number?", yes(!shown.empty() && shown.back() == "+0016777343")}};
+         },
+         nullptr, {{"dotted address", "127.0.0.1"}}},
+        {"QX_GETHOSTBYNAME", "host name", false, kHostByName.c_str(),
+         [](const std::string&, const std::vector<std::string>& shown, int) {
+             return Found{{"host found?", yes(!shown.empty() && shown.back() != "+0000000000")}};
+         },
+         nullptr, {{"host name", "localhost"}}},
+        {"QK_GETSTRINGEXTENT", "text", false, kStringExtent.c_str(),
+         [](const std::string&, const std::vector<std::string>& shown, int) {
+             return Found{{"measured as the same text ended by a NUL?", yes(!shown.empty() && shown.back() == "same")}};
+         }},
+        {"QX_NONFATALMESSAGEBOX", "text", false,
+         "           CALL \"QX_NONFATALMESSAGEBOX\" USING TRACE-REC ZERO-VAL\n"
+         "               PANEL-NAME @TEXT\n",
+         [](const std::string& t, const std::vector<std::string>&, int) {
+             for (const qvplat::MessageBoxEntry& box : qvplat::read_box_journal())
+                 if (box.text.rfind(t + "\r", 0) == 0) return Found{{"box text", t}};
+             return Found{{"box text", "no box of that text"}};
+         }},
+        {"QX_LOADIMAGE", "file name", true,
+         "           CALL \"QX_LOADIMAGE\" USING TRACE-REC ZERO-VAL @TEXT\n"
+         "               ZERO-VAL ZERO-VAL ZERO-VAL FROM-FILE RC\n"
+         "           MOVE RC TO RC-SHOW\n"
+         "           DISPLAY \"SHOWN \" CASE-NO \" [\" RC-SHOW \"]\"\n",
+         [](const std::string&, const std::vector<std::string>& shown, int) {
+             return Found{{"image loaded?", yes(!shown.empty() && shown.back() != "+0000000000")}};
+         },
+         nullptr, {}, write_bitmap},
+        {"QVWAPI 4", "path", true,
+         "           MOVE 4 TO QV-API-FUNCTION\n"
+         "           CALL \"QVWAPI\" USING QV-API-CONTROL-BLOCK @TEXT\n"
+         "               UNUSED UNUSED UNUSED UNUSED UNUSED\n",
+         [](const std::string& t, const std::vector<std::string>&, int) {
+             return Found{{"folder made", fs::is_directory(t) ? t : names_in(fs::path(t).parent_path())}};
+         }},
+        {"QVWAPI 124", "command line", true,
+         "           MOVE 124 TO QV-API-FUNCTION\n"
+         "           CALL \"QVWAPI\" USING QV-API-CONTROL-BLOCK @TEXT\n"
+         "               ZERO-VAL UNUSED UNUSED UNUSED UNUSED\n",
+         file_made, [](const std::string& t) { return touch_command(t) + std::string(1, '\0'); }},
         {"QVWAPI 6", "INI file name", true,
          "           MOVE 6 TO QV-API-FUNCTION\n"
          "           CALL \"QVWAPI\" USING QV-API-CONTROL-BLOCK QV-INI-REQUEST\n"
@@ -931,11 +1044,13 @@ TEST_F(TextPaths, EveryTextFillingItsCobolItemIsTakenWithinIt) {
     std::ofstream(home() / "original") << "copied";
     for (size_t r = 0; r < rows.size(); ++r) {
         int k = 0;
-        for (const Sample& sample : samples_for(0, rows[r].path)) {
+        for (const Sample& sample : rows[r].own.empty() ? samples_for(0, rows[r].path) : rows[r].own) {
             if (std::string(sample.name) == "full length") continue;  // every COBOL text fills its item
             const fs::path folder = home() / ("c" + std::to_string(r + 1) + "-" + std::to_string(++k));
             fs::create_directories(folder);
             const std::string text = rows[r].path ? (folder / sample.text).string() : sample.text;
+            const std::string item_text = rows[r].compose ? rows[r].compose(text) : text;
+            if (rows[r].prepare) rows[r].prepare(text);
             const int number = static_cast<int>(cases.size()) + 1;
             cases.push_back({&rows[r], text,
                              std::string(rows[r].entry) + " (" + rows[r].item + ", " + sample.name + ") from COBOL"});
@@ -944,9 +1059,9 @@ TEST_F(TextPaths, EveryTextFillingItsCobolItemIsTakenWithinIt) {
             // entry that reads past the item takes them.
             data << "       01 CASE-" << number << ".\n"
                  << "          05 TEXT-" << number << ".\n";
-            for (size_t at = 0; at < text.size(); at += 12)
-                data << "             10 FILLER PIC X(" << std::min<size_t>(12, text.size() - at) << ") VALUE "
-                     << hex_literal(text.substr(at, 12)) << ".\n";
+            for (size_t at = 0; at < item_text.size(); at += 12)
+                data << "             10 FILLER PIC X(" << std::min<size_t>(12, item_text.size() - at) << ") VALUE "
+                     << hex_literal(item_text.substr(at, 12)) << ".\n";
             data << "          05 FILLER PIC X(6) VALUE \"#TAIL#\".\n";
             std::string call = rows[r].call;
             for (size_t at; (at = call.find("@TEXT")) != std::string::npos;)
@@ -976,11 +1091,38 @@ TEST_F(TextPaths, EveryTextFillingItsCobolItemIsTakenWithinIt) {
         "       01 WM-GETTEXT       PIC S9(9) COMP-5 VALUE 13.\n"
         "       01 BACK-SIZE        PIC S9(9) COMP-5 VALUE 4000.\n"
         "       01 BACK             PIC X(4000).\n"
-        "       01 SOURCE-NAME      PIC X(1024).\n" +
+        "       01 SOURCE-NAME      PIC X(1024).\n"
+        "       01 MOVE-SOURCE      PIC X(1024).\n"
+        "       01 NEW-HWND         PIC S9(9) COMP-5 VALUE 0.\n"
+        "       01 PARENT           PIC S9(9) COMP-5 VALUE 0.\n"
+        "       01 CHILD            PIC S9(9) COMP-5 VALUE 0.\n"
+        "       01 ITEM-ID          PIC S9(9) COMP-5 VALUE 5.\n"
+        "       01 CHILD-STYLE      PIC S9(9) COMP-5 VALUE 1073741824.\n"
+        "       01 ACCESS-RW        PIC S9(9) COMP-5 VALUE -1073741824.\n"
+        "       01 CREATE-NEW       PIC S9(9) COMP-5 VALUE 1.\n"
+        "       01 UNUSED-PART      PIC X(1024).\n"
+        "       01 RC-SHOW          PIC S9(10) SIGN LEADING SEPARATE.\n"
+        "       01 WSA-VERSION      PIC X(4) VALUE X\"02020000\".\n"
+        "       01 WSA-DATA         PIC X(400).\n"
+        "       01 EXTENT-A         PIC X(16).\n"
+        "       01 EXTENT-B         PIC X(16).\n"
+        "       01 PANEL-NAME       PIC X(10) VALUE \"TEXTROWS\".\n"
+        "       01 FROM-FILE        PIC S9(9) COMP-5 VALUE 16.\n" +
         data.str() +
         "       PROCEDURE DIVISION.\n"
         "           ACCEPT SOURCE-NAME FROM ENVIRONMENT \"TEXT_SOURCE\"\n"
         "           INSPECT SOURCE-NAME REPLACING TRAILING SPACES BY LOW-VALUES\n"
+        "           ACCEPT MOVE-SOURCE FROM ENVIRONMENT \"TEXT_MOVED\"\n"
+        "           INSPECT MOVE-SOURCE REPLACING TRAILING SPACES BY LOW-VALUES\n"
+        "           CALL \"QX_WSASTARTUP\" USING TRACE-REC WSA-VERSION WSA-DATA RC\n"
+        "           CALL \"QX_CREATEWINDOWEX\" USING TRACE-REC ZERO-VAL\n"
+        "               STATIC-CLASS SEC POPUP-STYLE ZERO-VAL ZERO-VAL\n"
+        "               ZERO-VAL ZERO-VAL ZERO-VAL ZERO-VAL ZERO-VAL\n"
+        "               OMITTED PARENT\n"
+        "           CALL \"QX_CREATEWINDOWEX\" USING TRACE-REC ZERO-VAL\n"
+        "               STATIC-CLASS SEC CHILD-STYLE ZERO-VAL ZERO-VAL\n"
+        "               ZERO-VAL ZERO-VAL PARENT ITEM-ID ZERO-VAL\n"
+        "               OMITTED CHILD\n"
         "           MOVE \"Texts\" TO QV-INI-SECTION\n"
         "           MOVE \"key\" TO QV-INI-KEY\n"
         "           MOVE \"value\" TO QV-INI-VALUE\n"
@@ -993,7 +1135,8 @@ TEST_F(TextPaths, EveryTextFillingItsCobolItemIsTakenWithinIt) {
     ASSERT_FALSE(built.empty());
     const RunResult r = run({"/usr/bin/timeout", "120", built.string()},
                             {{"QV_HOME", home().string()}, {"QV_HEADLESS", "1"}, {"QV", "\x01"}, {"QV_API", "\x01"},
-                             {"TEXT_SOURCE", (home() / "original").string()}},
+                             {"TEXT_SOURCE", (home() / "original").string()},
+                             {"TEXT_MOVED", (home() / "to move").string()}},
                             home());
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     for (size_t n = 0; n < cases.size(); ++n) {
@@ -1012,6 +1155,7 @@ TEST_F(TextPaths, EveryEntryAndFunctionTakingATextIsARowAwaitsAMendOrTakesNone) 
     std::set<std::string> covered;
     for (const Row& r : entry_rows()) covered.insert(r.entry);
     for (const Row& r : function_rows()) covered.insert(r.entry);
+    for (const CobolRow& r : cobol_rows()) covered.insert(r.entry);
     const std::set<std::string> entries = text_taking_entries();
     ASSERT_GT(entries.size(), 50u) << "no entry rows in " << QV_ENTRY_CALLS;
     std::set<std::string> wanted = entries;
