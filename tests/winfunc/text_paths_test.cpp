@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -616,6 +617,44 @@ std::vector<Row> function_rows() {
              std::string shown = boxes.empty() ? "" : boxes.back().text;
              return Found{{"box text", shown.substr(0, shown.find_last_not_of(' ') + 1)}};
          }},
+        {"QVWAPI 8", "printer name", 80, false,
+         [](Engine& e, const std::string& t) {
+             std::ofstream(e.folder.parent_path() / "printers.ini") << "[Other]\n[" << t << "]\n[" << t.substr(0, 8)
+                                                                     << "]\n";
+             char selector[80];
+             put(selector, t);
+             int32_t level = 2, count = -1;
+             static char list[23600];
+             std::memset(list, 'z', sizeof list);
+             e.call(8, selector, &level, &count, list);
+             return Found{{"found once?", yes(count == 1, count)},
+                          {"printer's name", count == 1 ? Engine::field_text(list + 15, 100) : ""}};
+         }},
+        {"QVWAPI 1013", "shortcut name", 50, false,
+         [](Engine& e, const std::string& t) {
+             qv::winfunc::ShortcutRequest r;
+             std::memset(&r, ' ', sizeof r);
+             r.show_command.set(1);
+             r.name.set(t);
+             r.folder.set(e.folder.string());
+             r.target.set("/usr/bin/true");
+             r.icon_index.set(0);
+             e.call(1013, &r);
+             return Found{{"desktop entry", fs::exists(e.folder / (t + ".desktop")) ? t : names_in(e.folder)}};
+         }},
+        {"QVWAPI 1013", "folder", 250, true,
+         [](Engine& e, const std::string& t) {
+             fs::create_directories(t);
+             qv::winfunc::ShortcutRequest r;
+             std::memset(&r, ' ', sizeof r);
+             r.show_command.set(1);
+             r.name.set("Link");
+             r.folder.set(t);
+             r.target.set("/usr/bin/true");
+             r.icon_index.set(0);
+             e.call(1013, &r);
+             return Found{{"desktop entry", fs::exists(fs::path(t) / "Link.desktop") ? t : names_in(t)}};
+         }},
         {"QVWAPI 124", "command line", kTouchRoom, true,
          [](Engine& e, const std::string& t) {
              auto command = Engine::item(touch_command(t), 1024, Form::NulEnded);
@@ -635,7 +674,8 @@ std::string expected_for(const std::string& where, const std::string& text) {
 
 // Rows whose mend is under way elsewhere, by the fault number: the
 // printer list by name (1), the shell functions' UTF-8 (2), the locale
-// copybook's defaults and the edit masks (6).
+// copybook's defaults and the edit masks (6). Their rows run, and what they
+// find wrong is printed, not failed; once mended, a row leaves this list.
 const std::map<std::string, int> kAwaiting = {
     {"QVWAPI 8", 1},    {"QVWAPI 1010", 2}, {"QVWAPI 1013", 2}, {"QV_MASK", 6}, {"QV_DEMASK", 6},
 };
@@ -796,8 +836,15 @@ protected:
                 const std::string where = std::string(row.entry) + " (" + row.item + ", " + sample.name + ", " +
                                           std::to_string(text.size()) + " bytes) through " + service;
                 const Found found = row.run(e, text);
+                const auto awaiting = kAwaiting.find(row.entry);
                 for (const auto& [place, got] : found) {
                     const std::string want = expected_for(place, text);
+                    if (awaiting != kAwaiting.end()) {
+                        if (got != want)
+                            std::cout << "awaiting the mend of fault " << awaiting->second << ": " << where << ": "
+                                      << place << " holds [" << got.substr(0, 120) << "]\n";
+                        continue;
+                    }
                     EXPECT_TRUE(got == want) << where << ": " << place << " holds\n  [" << got.substr(0, 300)
                                              << "] (" << got.size() << " bytes), not\n  [" << want.substr(0, 300)
                                              << "] (" << want.size() << " bytes)";
@@ -1162,7 +1209,7 @@ TEST_F(TextPaths, EveryEntryAndFunctionTakingATextIsARowAwaitsAMendOrTakesNone) 
     for (int code = 1; code < 2000; ++code)
         if (qv::winfunc::find_function(static_cast<int16_t>(code))) wanted.insert("QVWAPI " + std::to_string(code));
     for (const std::string& name : wanted) {
-        const int placed = covered.count(name) + kAwaiting.count(name) + kNoTextIn.count(name);
+        const int placed = std::max(covered.count(name), kAwaiting.count(name)) + kNoTextIn.count(name);
         EXPECT_EQ(placed, 1) << name << (placed == 0 ? ": neither a row, awaiting a mend nor named as taking no text"
                                                      : ": in more than one list");
     }
