@@ -1046,6 +1046,36 @@ std::vector<CobolRow> cobol_rows() {
              return Found{{"image loaded?", yes(!shown.empty() && shown.back() != "+0000000000")}};
          },
          nullptr, {}, write_bitmap},
+        {"QX_REGOPENKEYEX", "subkey", false,
+         "           CALL \"QX_REGOPENKEYEX\" USING TRACE-REC HKCU @TEXT\n"
+         "               ZERO-VAL SAM KEY-HANDLE RC\n"
+         "           MOVE RC TO RC-SHOW\n"
+         "           DISPLAY \"SHOWN \" CASE-NO \" [\" RC-SHOW \"]\"\n",
+         [](const std::string&, const std::vector<std::string>& shown, int) {
+             return Found{{"opened?", yes(!shown.empty() && shown.back() == "+0000000000")}};
+         },
+         nullptr, {},
+         [](const std::string& t) {
+             uint32_t key = 0;
+             win::RegCreateKeyExA(win::HKEY_CURRENT_USER, t.c_str(), 0, nullptr, 0, 0x3F, nullptr, &key, nullptr);
+             win::RegCloseKey(key);
+         }},
+        {"QX_REGQUERYVALUEEX", "value name", false,
+         "           MOVE 100 TO DATA-LENGTH\n"
+         "           CALL \"QX_REGQUERYVALUEEX\" USING TRACE-REC TEXTS-KEY\n"
+         "               @TEXT UNUSED VALUE-TYPE BACK DATA-LENGTH RC\n"
+         "           DISPLAY \"SHOWN \" CASE-NO \" [\" BACK(1:5) \"]\"\n",
+         [](const std::string&, const std::vector<std::string>& shown, int) {
+             return Found{{"data found?", yes(!shown.empty() && shown.back() == "found")}};
+         },
+         nullptr, {},
+         [](const std::string& t) {
+             uint32_t key = 0;
+             win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\Texts", 0, nullptr, 0, 0x3F, nullptr, &key,
+                                  nullptr);
+             win::RegSetValueExA(key, t.c_str(), 0, win::REG_SZ, reinterpret_cast<const unsigned char*>("found"), 6);
+             win::RegCloseKey(key);
+         }},
         {"QVWAPI 4", "path", true,
          "           MOVE 4 TO QV-API-FUNCTION\n"
          "           CALL \"QVWAPI\" USING QV-API-CONTROL-BLOCK @TEXT\n"
@@ -1154,7 +1184,14 @@ TEST_F(TextPaths, EveryTextFillingItsCobolItemIsTakenWithinIt) {
         "       01 EXTENT-A         PIC X(16).\n"
         "       01 EXTENT-B         PIC X(16).\n"
         "       01 PANEL-NAME       PIC X(10) VALUE \"TEXTROWS\".\n"
-        "       01 FROM-FILE        PIC S9(9) COMP-5 VALUE 16.\n" +
+        "       01 FROM-FILE        PIC S9(9) COMP-5 VALUE 16.\n"
+        "       01 HKCU             PIC S9(9) COMP-5 VALUE -2147483647.\n"
+        "       01 SAM              PIC S9(9) COMP-5 VALUE 63.\n"
+        "       01 KEY-HANDLE       PIC S9(9) COMP-5 VALUE 0.\n"
+        "       01 TEXTS-KEY        PIC S9(9) COMP-5 VALUE 0.\n"
+        "       01 TEXTS-NAME       PIC X(14) VALUE \"Software\\Texts\".\n"
+        "       01 VALUE-TYPE       PIC S9(9) COMP-5 VALUE 0.\n"
+        "       01 DATA-LENGTH      PIC S9(9) COMP-5 VALUE 100.\n" +
         data.str() +
         "       PROCEDURE DIVISION.\n"
         "           ACCEPT SOURCE-NAME FROM ENVIRONMENT \"TEXT_SOURCE\"\n"
@@ -1162,6 +1199,8 @@ TEST_F(TextPaths, EveryTextFillingItsCobolItemIsTakenWithinIt) {
         "           ACCEPT MOVE-SOURCE FROM ENVIRONMENT \"TEXT_MOVED\"\n"
         "           INSPECT MOVE-SOURCE REPLACING TRAILING SPACES BY LOW-VALUES\n"
         "           CALL \"QX_WSASTARTUP\" USING TRACE-REC WSA-VERSION WSA-DATA RC\n"
+        "           CALL \"QX_REGOPENKEYEX\" USING TRACE-REC HKCU TEXTS-NAME\n"
+        "               ZERO-VAL SAM TEXTS-KEY RC\n"
         "           CALL \"QX_CREATEWINDOWEX\" USING TRACE-REC ZERO-VAL\n"
         "               STATIC-CLASS SEC POPUP-STYLE ZERO-VAL ZERO-VAL\n"
         "               ZERO-VAL ZERO-VAL ZERO-VAL ZERO-VAL ZERO-VAL\n"
