@@ -55,7 +55,8 @@ namespace fs = std::filesystem;
 // A text of exactly `n` bytes of whole UTF-8 characters, blanks and quotes,
 // ended by an ASCII letter (a blank-padded item keeps its last byte).
 std::string full_text(size_t n, bool for_name) {
-    const std::string pattern = for_name ? "caf\xC3\xA9 \xE5\x90\x8D \"q\" 'x' " : "Caf\xC3\xA9 \xE5\x90\x8D \"q\" 'x' ";
+    const std::string pattern =
+        for_name ? "caf\xC3\xA9 \xE5\x90\x8D \"q\" 'x' " : "Caf\xC3\xA9 \xE5\x90\x8D \"q\" 'x' ";
     std::string text;
     if (n == 0) return text;
     while (text.size() + pattern.size() < n) text += pattern;
@@ -130,8 +131,10 @@ struct Engine {
     int32_t call(int16_t code, void* i2 = nullptr, void* i3 = nullptr, void* i4 = nullptr, void* i5 = nullptr) {
         qv::ApiControlBlock& block = *this->block;
         block.function_code.set(code);
-        if (std::string_view(service) == "QVWAPI") QVWAPI(&block, i2, i3, i4, i5, nullptr, nullptr);
-        else QK_WINAPI(&block, i2, i3, i4, i5, nullptr, nullptr);
+        if (std::string_view(service) == "QVWAPI")
+            QVWAPI(&block, i2, i3, i4, i5, nullptr, nullptr);
+        else
+            QK_WINAPI(&block, i2, i3, i4, i5, nullptr, nullptr);
         return block.return_code.get();
     }
 };
@@ -221,7 +224,8 @@ std::vector<Row> entry_rows() {
              auto target = Engine::item((e.folder / "copy").string(), 1024, Form::NulEnded);
              int32_t fail_if_exists = 1, result = -1;
              qv::entry::QX_COPYFILE(&e.record, source.data(), target.data(), &fail_if_exists, &result);
-             return Found{{"succeeded?", yes(result == 1, result)}, {"copied?", yes(read_file(e.folder / "copy") == "copied")}};
+             return Found{{"succeeded?", yes(result == 1, result)},
+                          {"copied?", yes(read_file(e.folder / "copy") == "copied")}};
          }},
         {"QX_COPYFILE", "target path", 1024, true,
          [](Engine& e, const std::string& t) {
@@ -276,16 +280,14 @@ std::vector<Row> entry_rows() {
              auto command = Engine::item(touch_command(t), 1024, Form::NulEnded);
              int32_t show = 0, result = -1;
              qv::entry::QX_WINEXEC(&e.record, command.data(), &show, &result);
-             return Found{{"started?", yes(result > 31, result)},
-                          {"file made", appears(t) ? t : names_in(e.folder)}};
+             return Found{{"started?", yes(result > 31, result)}, {"file made", appears(t) ? t : names_in(e.folder)}};
          }},
         {"QK_WINEXEC", "command line", kTouchRoom, true,
          [](Engine& e, const std::string& t) {
              auto command = Engine::item(touch_command(t), 1024, Form::NulEnded);
              int32_t show = 0, result = -1;
              qv::entry::QK_WINEXEC(command.data(), &show, &result);
-             return Found{{"started?", yes(result > 31, result)},
-                          {"file made", appears(t) ? t : names_in(e.folder)}};
+             return Found{{"started?", yes(result > 31, result)}, {"file made", appears(t) ? t : names_in(e.folder)}};
          }},
         {"QX_CREATEPROCESS", "command line", kTouchRoom, true,
          [](Engine& e, const std::string& t) {
@@ -343,7 +345,8 @@ std::vector<Row> entry_rows() {
              qv::entry::QX_SENDMESSAGE(&e.record, &window, &set, &zero, text.data(), &result);
              std::vector<char> back(70000, '*');
              qv::entry::QX_SENDMESSAGE(&e.record, &window, &get, &size, back.data(), &result);
-             Found found{{"window text", window_text(h)}, {"WM_GETTEXT", std::string(back.data(), result > 0 ? result : 0)}};
+             Found found{{"window text", window_text(h)},
+                         {"WM_GETTEXT", std::string(back.data(), result > 0 ? result : 0)}};
              win::DestroyWindow(h);
              return found;
          }},
@@ -403,12 +406,14 @@ std::vector<Row> entry_rows() {
                                    reinterpret_cast<unsigned char*>(value), &length);
              win::RegCloseKey(static_cast<uint32_t>(key));
              win::SHDeleteKeyA(win::HKEY_CURRENT_USER, t.c_str());
-             return Found{{"succeeded?", yes(result == 0, result)}, {"value below it found?", yes(std::string(value) == "found")}};
+             return Found{{"succeeded?", yes(result == 0, result)},
+                          {"value below it found?", yes(std::string(value) == "found")}};
          }},
         {"QX_REGQUERYVALUEEX", "value name", 255, false,
          [](Engine& e, const std::string& t) {
              uint32_t key = 0;
-             win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\Texts", 0, nullptr, 0, 0x3F, nullptr, &key, nullptr);
+             win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\Texts", 0, nullptr, 0, 0x3F, nullptr, &key,
+                                  nullptr);
              win::RegSetValueExA(key, t.c_str(), 0, win::REG_SZ, reinterpret_cast<const unsigned char*>("found"), 6);
              auto name = Engine::item(t, 1024, Form::NulEnded);
              int32_t handle = static_cast<int32_t>(key), type = 0, length = 100, result = -1;
@@ -421,7 +426,8 @@ std::vector<Row> entry_rows() {
         {"QX_REGQUERYVALUEEX", "data", 32766, false,
          [](Engine& e, const std::string& t) {
              uint32_t key = 0;
-             win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\Texts", 0, nullptr, 0, 0x3F, nullptr, &key, nullptr);
+             win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\Texts", 0, nullptr, 0, 0x3F, nullptr, &key,
+                                  nullptr);
              win::RegSetValueExA(key, "v", 0, win::REG_SZ, reinterpret_cast<const unsigned char*>(t.c_str()),
                                  static_cast<uint32_t>(t.size() + 1));
              char name[] = "v";
@@ -430,7 +436,8 @@ std::vector<Row> entry_rows() {
              char reserved[4] = {};
              qv::entry::QX_REGQUERYVALUEEX(&e.record, &handle, name, reserved, &type, data.data(), &length, &result);
              win::RegCloseKey(key);
-             return Found{{"succeeded?", yes(result == 0, result)}, {"data", Engine::nul_text(data.data(), data.size())}};
+             return Found{{"succeeded?", yes(result == 0, result)},
+                          {"data", Engine::nul_text(data.data(), data.size())}};
          }},
     };
 }
@@ -461,7 +468,8 @@ std::vector<Row> function_rows() {
          [](Engine& e, const std::string& t) {
              auto path = Engine::item(t, 1024, Form::BlankPadded);
              int32_t rc = e.call(4, path.data());
-             return Found{{"made (100)?", yes(rc == 100, rc)}, {"folder made", fs::is_directory(t) ? t : names_in(e.folder)}};
+             return Found{{"made (100)?", yes(rc == 100, rc)},
+                          {"folder made", fs::is_directory(t) ? t : names_in(e.folder)}};
          }},
         {"QVWAPI 6", "value", 1023, false,
          [](Engine& e, const std::string& t) {
@@ -491,7 +499,8 @@ std::vector<Row> function_rows() {
              request.value.set("default");
              e.call(5, &request, file.data());
              return Found{{"INI file", written.find("[" + t + "]") != std::string::npos ? t : written},
-                          {"read back by 5?", yes(Engine::field_text(request.value.bytes, sizeof request.value.bytes) == "found")}};
+                          {"read back by 5?",
+                           yes(Engine::field_text(request.value.bytes, sizeof request.value.bytes) == "found")}};
          }},
         {"QVWAPI 6", "key", 32, false,
          [](Engine& e, const std::string& t) {
@@ -506,7 +515,8 @@ std::vector<Row> function_rows() {
              request.value.set("default");
              e.call(5, &request, file.data());
              return Found{{"INI file", written.find(t + "=found") != std::string::npos ? t : written},
-                          {"read back by 5?", yes(Engine::field_text(request.value.bytes, sizeof request.value.bytes) == "found")}};
+                          {"read back by 5?",
+                           yes(Engine::field_text(request.value.bytes, sizeof request.value.bytes) == "found")}};
          }},
         {"QVWAPI 6", "INI file name", 1023, true,
          [](Engine& e, const std::string& t) {
@@ -520,7 +530,8 @@ std::vector<Row> function_rows() {
              request.value.set("default");
              e.call(5, &request, file.data());
              return Found{{"INI file", fs::exists(t) ? t : names_in(fs::path(t).parent_path())},
-                          {"read back by 5?", yes(Engine::field_text(request.value.bytes, sizeof request.value.bytes) == "found")}};
+                          {"read back by 5?",
+                           yes(Engine::field_text(request.value.bytes, sizeof request.value.bytes) == "found")}};
          }},
         {"QVWAPI 138", "value", 2000, false,
          [](Engine& e, const std::string& t) {
@@ -534,7 +545,8 @@ std::vector<Row> function_rows() {
              int32_t size = 4000;
              e.call(137, &size, name, back.data());
              unsetenv("QV_TEXT_ROW");
-             return Found{{"environment", set ? set : ""}, {"read back by 137", Engine::nul_text(back.data(), back.size())}};
+             return Found{{"environment", set ? set : ""},
+                          {"read back by 137", Engine::nul_text(back.data(), back.size())}};
          }},
         {"QVWAPI 1001", "data", 32000, false,
          [](Engine& e, const std::string& t) {
@@ -571,7 +583,8 @@ std::vector<Row> function_rows() {
              win::RegCloseKey(key);
              r.data.set("none");
              e.call(1105, &r, major);
-             return Found{{"registry", stored}, {"read back by 1105", Engine::field_text(r.data.bytes, sizeof r.data.bytes)}};
+             return Found{{"registry", stored},
+                          {"read back by 1105", Engine::field_text(r.data.bytes, sizeof r.data.bytes)}};
          }},
         {"QVWAPI 1104", "subkey", 254, false,
          [](Engine& e, const std::string& t) {
@@ -589,8 +602,9 @@ std::vector<Row> function_rows() {
              uint32_t key = 0;
              const bool made = win::RegOpenKeyExA(win::HKEY_CURRENT_USER, t.c_str(), 0, 0x3F, &key) == 0;
              if (made) win::RegCloseKey(key);
-             return Found{{"key made?", yes(made)},
-                          {"read back by 1105?", yes(Engine::field_text(r.data.bytes, sizeof r.data.bytes) == "found")}};
+             return Found{
+                 {"key made?", yes(made)},
+                 {"read back by 1105?", yes(Engine::field_text(r.data.bytes, sizeof r.data.bytes) == "found")}};
          }},
         {"QVWAPI 80", "caption", 200, false,
          [](Engine& e, const std::string& t) {
@@ -619,8 +633,8 @@ std::vector<Row> function_rows() {
          }},
         {"QVWAPI 8", "printer name", 80, false,
          [](Engine& e, const std::string& t) {
-             std::ofstream(e.folder.parent_path() / "printers.ini") << "[Other]\n[" << t << "]\n[" << t.substr(0, 8)
-                                                                     << "]\n";
+             std::ofstream(e.folder.parent_path() / "printers.ini")
+                 << "[Other]\n[" << t << "]\n[" << t.substr(0, 8) << "]\n";
              char selector[80];
              put(selector, t);
              int32_t level = 2, count = -1;
@@ -677,7 +691,7 @@ std::string expected_for(const std::string& where, const std::string& text) {
 // copybook's defaults and the edit masks (6). Their rows run, and what they
 // find wrong is printed, not failed; once mended, a row leaves this list.
 const std::map<std::string, int> kAwaiting = {
-    {"QVWAPI 8", 1},    {"QVWAPI 1010", 2}, {"QVWAPI 1013", 2}, {"QV_MASK", 6}, {"QV_DEMASK", 6},
+    {"QVWAPI 8", 1}, {"QVWAPI 1010", 2}, {"QVWAPI 1013", 2}, {"QV_MASK", 6}, {"QV_DEMASK", 6},
 };
 
 // Entries and functions whose items of more than four bytes carry no text a
@@ -845,9 +859,9 @@ protected:
                                       << place << " holds [" << got.substr(0, 120) << "]\n";
                         continue;
                     }
-                    EXPECT_TRUE(got == want) << where << ": " << place << " holds\n  [" << got.substr(0, 300)
-                                             << "] (" << got.size() << " bytes), not\n  [" << want.substr(0, 300)
-                                             << "] (" << want.size() << " bytes)";
+                    EXPECT_TRUE(got == want)
+                        << where << ": " << place << " holds\n  [" << got.substr(0, 300) << "] (" << got.size()
+                        << " bytes), not\n  [" << want.substr(0, 300) << "] (" << want.size() << " bytes)";
                 }
             }
         }
@@ -901,9 +915,9 @@ struct CobolRow {
 
 // A bitmap of one white pixel at `path`.
 void write_bitmap(const std::string& path) {
-    const unsigned char bmp[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1,
-                                   0,   0,   0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                   0,   0,   0, 0, 0, 0,  0, 0, 0, 255, 255, 255, 0};
+    const unsigned char bmp[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40,  0,   0,   0, 1, 0,
+                                   0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,   0,   0,   0, 0, 0,
+                                   0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 255, 255, 255, 0};
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
 }
 
@@ -924,11 +938,12 @@ std::vector<CobolRow> cobol_rows() {
         "           CALL \"QX_SENDMESSAGE\" USING TRACE-REC HWND WM-GETTEXT\n"
         "               BACK-SIZE BACK RC\n"
         "           DISPLAY \"SHOWN \" CASE-NO \" [\" BACK(1:RC) \"]\"\n";
-    static const std::string kSetWindowText = std::string(
-        "           CALL \"QX_SETWINDOWTEXT\" USING TRACE-REC HWND @TEXT RC\n") + kShowWindowText;
+    static const std::string kSetWindowText =
+        std::string("           CALL \"QX_SETWINDOWTEXT\" USING TRACE-REC HWND @TEXT RC\n") + kShowWindowText;
     static const std::string kSendSetText = std::string(
-        "           CALL \"QX_SENDMESSAGE\" USING TRACE-REC HWND WM-SETTEXT\n"
-        "               ZERO-VAL @TEXT RC\n") + kShowWindowText;
+                                                "           CALL \"QX_SENDMESSAGE\" USING TRACE-REC HWND WM-SETTEXT\n"
+                                                "               ZERO-VAL @TEXT RC\n") +
+                                            kShowWindowText;
     auto window_text = [](const std::string&, const std::vector<std::string>& shown, int) {
         return Found{{"window text", shown.empty() ? "" : shown.back()}};
     };
@@ -973,8 +988,7 @@ std::vector<CobolRow> cobol_rows() {
         return Found{{"read back", shown.empty() ? "" : shown.back()}};
     };
     return {
-        {"QX_CREATEDIRECTORY", "path", true,
-         "           CALL \"QX_CREATEDIRECTORY\" USING TRACE-REC @TEXT SEC RC\n",
+        {"QX_CREATEDIRECTORY", "path", true, "           CALL \"QX_CREATEDIRECTORY\" USING TRACE-REC @TEXT SEC RC\n",
          [](const std::string& t, const std::vector<std::string>&, int) {
              return Found{{"folder made", fs::is_directory(t) ? t : names_in(fs::path(t).parent_path())}};
          }},
@@ -994,8 +1008,7 @@ std::vector<CobolRow> cobol_rows() {
                  if (box.caption == "Texts " + std::to_string(number)) return Found{{"box text", box.text}};
              return Found{{"box text", "no box"}};
          }},
-        {"QK_CREATEDIRECTORY", "path", true,
-         "           CALL \"QK_CREATEDIRECTORY\" USING @TEXT SEC RC\n",
+        {"QK_CREATEDIRECTORY", "path", true, "           CALL \"QK_CREATEDIRECTORY\" USING @TEXT SEC RC\n",
          [](const std::string& t, const std::vector<std::string>&, int) {
              return Found{{"folder made", fs::is_directory(t) ? t : names_in(fs::path(t).parent_path())}};
          }},
@@ -1011,20 +1024,28 @@ std::vector<CobolRow> cobol_rows() {
              return Found{{"moved?", yes(read_file(t) == "copied")}};
          }},
         {"QX_GETFULLPATHNAME", "name", true, kFullPath.c_str(), shown_text},
-        {"QX_WINEXEC", "command line", true,
-         "           CALL \"QX_WINEXEC\" USING TRACE-REC @TEXT ZERO-VAL RC\n", file_made, touch_command},
+        {"QX_WINEXEC", "command line", true, "           CALL \"QX_WINEXEC\" USING TRACE-REC @TEXT ZERO-VAL RC\n",
+         file_made, touch_command},
         {"QX_CREATEWINDOWEX", "caption", false, kCreateWindow.c_str(), window_text},
         {"QX_SETDLGITEMTEXT", "text", false, kSetItemText.c_str(), shown_text},
-        {"QX_INET_ADDR", "dotted address", false, kInetAddr.c_str(),
+        {"QX_INET_ADDR",
+         "dotted address",
+         false,
+         kInetAddr.c_str(),
          [](const std::string&, const std::vector<std::string>& shown, int) {
              return Found{{"127.0.0.1 as a number?", yes(!shown.empty() && shown.back() == "+0016777343")}};
          },
-         nullptr, {{"dotted address", "127.0.0.1"}}},
-        {"QX_GETHOSTBYNAME", "host name", false, kHostByName.c_str(),
+         nullptr,
+         {{"dotted address", "127.0.0.1"}}},
+        {"QX_GETHOSTBYNAME",
+         "host name",
+         false,
+         kHostByName.c_str(),
          [](const std::string&, const std::vector<std::string>& shown, int) {
              return Found{{"host found?", yes(!shown.empty() && shown.back() != "+0000000000")}};
          },
-         nullptr, {{"host name", "localhost"}}},
+         nullptr,
+         {{"host name", "localhost"}}},
         {"QK_GETSTRINGEXTENT", "text", false, kStringExtent.c_str(),
          [](const std::string&, const std::vector<std::string>& shown, int) {
              return Found{{"measured as the same text ended by a NUL?", yes(!shown.empty() && shown.back() == "same")}};
@@ -1037,7 +1058,9 @@ std::vector<CobolRow> cobol_rows() {
                  if (box.text.rfind(t + "\r", 0) == 0) return Found{{"box text", t}};
              return Found{{"box text", "no box of that text"}};
          }},
-        {"QX_LOADIMAGE", "file name", true,
+        {"QX_LOADIMAGE",
+         "file name",
+         true,
          "           CALL \"QX_LOADIMAGE\" USING TRACE-REC ZERO-VAL @TEXT\n"
          "               ZERO-VAL ZERO-VAL ZERO-VAL FROM-FILE RC\n"
          "           MOVE RC TO RC-SHOW\n"
@@ -1045,8 +1068,12 @@ std::vector<CobolRow> cobol_rows() {
          [](const std::string&, const std::vector<std::string>& shown, int) {
              return Found{{"image loaded?", yes(!shown.empty() && shown.back() != "+0000000000")}};
          },
-         nullptr, {}, write_bitmap},
-        {"QX_REGOPENKEYEX", "subkey", false,
+         nullptr,
+         {},
+         write_bitmap},
+        {"QX_REGOPENKEYEX",
+         "subkey",
+         false,
          "           CALL \"QX_REGOPENKEYEX\" USING TRACE-REC HKCU @TEXT\n"
          "               ZERO-VAL SAM KEY-HANDLE RC\n"
          "           MOVE RC TO RC-SHOW\n"
@@ -1054,13 +1081,16 @@ std::vector<CobolRow> cobol_rows() {
          [](const std::string&, const std::vector<std::string>& shown, int) {
              return Found{{"opened?", yes(!shown.empty() && shown.back() == "+0000000000")}};
          },
-         nullptr, {},
+         nullptr,
+         {},
          [](const std::string& t) {
              uint32_t key = 0;
              win::RegCreateKeyExA(win::HKEY_CURRENT_USER, t.c_str(), 0, nullptr, 0, 0x3F, nullptr, &key, nullptr);
              win::RegCloseKey(key);
          }},
-        {"QX_REGQUERYVALUEEX", "value name", false,
+        {"QX_REGQUERYVALUEEX",
+         "value name",
+         false,
          "           MOVE 100 TO DATA-LENGTH\n"
          "           CALL \"QX_REGQUERYVALUEEX\" USING TRACE-REC TEXTS-KEY\n"
          "               @TEXT UNUSED VALUE-TYPE BACK DATA-LENGTH RC\n"
@@ -1068,7 +1098,8 @@ std::vector<CobolRow> cobol_rows() {
          [](const std::string&, const std::vector<std::string>& shown, int) {
              return Found{{"data found?", yes(!shown.empty() && shown.back() == "found")}};
          },
-         nullptr, {},
+         nullptr,
+         {},
          [](const std::string& t) {
              uint32_t key = 0;
              win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\Texts", 0, nullptr, 0, 0x3F, nullptr, &key,
@@ -1119,32 +1150,44 @@ TEST_F(TextPaths, EveryTextFillingItsCobolItemIsTakenWithinIt) {
     std::vector<Case> cases;
     std::ostringstream data, procedure;
     std::ofstream(home() / "original") << "copied";
+    // A numbered function's row runs through both service entries.
+    auto services_of = [](const CobolRow& row) {
+        return std::string(row.call).find("\"QVWAPI\"") != std::string::npos
+                   ? std::vector<std::string>{"QVWAPI", "QK_WINAPI"}
+                   : std::vector<std::string>{""};
+    };
     for (size_t r = 0; r < rows.size(); ++r) {
         int k = 0;
-        for (const Sample& sample : rows[r].own.empty() ? samples_for(0, rows[r].path) : rows[r].own) {
-            if (std::string(sample.name) == "full length") continue;  // every COBOL text fills its item
-            const fs::path folder = home() / ("c" + std::to_string(r + 1) + "-" + std::to_string(++k));
-            fs::create_directories(folder);
-            const std::string text = rows[r].path ? (folder / sample.text).string() : sample.text;
-            const std::string item_text = rows[r].compose ? rows[r].compose(text) : text;
-            if (rows[r].prepare) rows[r].prepare(text);
-            const int number = static_cast<int>(cases.size()) + 1;
-            cases.push_back({&rows[r], text,
-                             std::string(rows[r].entry) + " (" + rows[r].item + ", " + sample.name + ") from COBOL"});
-            // The text as a group of short pieces, each a hexadecimal literal
-            // that fits a line, and right after it bytes that are no NUL: an
-            // entry that reads past the item takes them.
-            data << "       01 CASE-" << number << ".\n"
-                 << "          05 TEXT-" << number << ".\n";
-            for (size_t at = 0; at < item_text.size(); at += 12)
-                data << "             10 FILLER PIC X(" << std::min<size_t>(12, item_text.size() - at) << ") VALUE "
-                     << hex_literal(item_text.substr(at, 12)) << ".\n";
-            data << "          05 FILLER PIC X(6) VALUE \"#TAIL#\".\n";
-            std::string call = rows[r].call;
-            for (size_t at; (at = call.find("@TEXT")) != std::string::npos;)
-                call.replace(at, 5, "TEXT-" + std::to_string(number));
-            procedure << "           MOVE " << number << " TO CASE-NO\n"
-                      << "           MOVE \"Texts " << number << "\" & X\"00\" TO CAPTION\n" << call;
+        for (const std::string& service : services_of(rows[r])) {
+            for (const Sample& sample : rows[r].own.empty() ? samples_for(0, rows[r].path) : rows[r].own) {
+                if (std::string(sample.name) == "full length") continue;  // every COBOL text fills its item
+                const fs::path folder = home() / ("c" + std::to_string(r + 1) + "-" + std::to_string(++k));
+                fs::create_directories(folder);
+                const std::string text = rows[r].path ? (folder / sample.text).string() : sample.text;
+                const std::string item_text = rows[r].compose ? rows[r].compose(text) : text;
+                if (rows[r].prepare) rows[r].prepare(text);
+                const int number = static_cast<int>(cases.size()) + 1;
+                cases.push_back({&rows[r], text,
+                                 std::string(rows[r].entry) + " (" + rows[r].item + ", " + sample.name +
+                                     ") from COBOL" + (service.empty() ? "" : " through " + service)});
+                // The text as a group of short pieces, each a hexadecimal literal
+                // that fits a line, and right after it bytes that are no NUL: an
+                // entry that reads past the item takes them.
+                data << "       01 CASE-" << number << ".\n"
+                     << "          05 TEXT-" << number << ".\n";
+                for (size_t at = 0; at < item_text.size(); at += 12)
+                    data << "             10 FILLER PIC X(" << std::min<size_t>(12, item_text.size() - at) << ") VALUE "
+                         << hex_literal(item_text.substr(at, 12)) << ".\n";
+                data << "          05 FILLER PIC X(6) VALUE \"#TAIL#\".\n";
+                std::string call = rows[r].call;
+                for (size_t at; (at = call.find("@TEXT")) != std::string::npos;)
+                    call.replace(at, 5, "TEXT-" + std::to_string(number));
+                if (const size_t at = call.find("\"QVWAPI\""); at != std::string::npos && !service.empty())
+                    call.replace(at + 1, 6, service);
+                procedure << "           MOVE " << number << " TO CASE-NO\n"
+                          << "           MOVE \"Texts " << number << "\" & X\"00\" TO CAPTION\n"
+                          << call;
+            }
         }
     }
     const std::string program =
@@ -1220,7 +1263,10 @@ TEST_F(TextPaths, EveryTextFillingItsCobolItemIsTakenWithinIt) {
     const fs::path built = build_cobol(home(), "textrows", program);
     ASSERT_FALSE(built.empty());
     const RunResult r = run({"/usr/bin/timeout", "120", built.string()},
-                            {{"QV_HOME", home().string()}, {"QV_HEADLESS", "1"}, {"QV", "\x01"}, {"QV_API", "\x01"},
+                            {{"QV_HOME", home().string()},
+                             {"QV_HEADLESS", "1"},
+                             {"QV", "\x01"},
+                             {"QV_API", "\x01"},
                              {"TEXT_SOURCE", (home() / "original").string()},
                              {"TEXT_MOVED", (home() / "to move").string()}},
                             home());
@@ -1249,8 +1295,9 @@ TEST_F(TextPaths, EveryEntryAndFunctionTakingATextIsARowAwaitsAMendOrTakesNone) 
         if (qv::winfunc::find_function(static_cast<int16_t>(code))) wanted.insert("QVWAPI " + std::to_string(code));
     for (const std::string& name : wanted) {
         const int placed = std::max(covered.count(name), kAwaiting.count(name)) + kNoTextIn.count(name);
-        EXPECT_EQ(placed, 1) << name << (placed == 0 ? ": neither a row, awaiting a mend nor named as taking no text"
-                                                     : ": in more than one list");
+        EXPECT_EQ(placed, 1) << name
+                             << (placed == 0 ? ": neither a row, awaiting a mend nor named as taking no text"
+                                             : ": in more than one list");
     }
     for (const auto& [name, reason] : kNoTextIn) EXPECT_TRUE(wanted.count(name)) << name << " is no entry or function";
 }
