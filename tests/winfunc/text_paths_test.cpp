@@ -564,6 +564,36 @@ std::vector<Row> function_rows() {
              const int32_t size = request.data_size.get();
              return Found{{"read back by 1002", std::string(back.data(), size > 0 ? std::min(size, 32000) : 0)}};
          }},
+        {"QVWAPI 1001", "format name", 8, false,
+         [](Engine& e, const std::string& t) {
+             qv::winfunc::ClipboardRequest request;
+             std::memset(&request, ' ', sizeof request);
+             request.owner.set(0);
+             request.format_name.set(t);
+             request.buffer_size.set(4);
+             request.data_size.set(-1);
+             char data[8] = "kept";
+             e.call(1001, &request, data);
+             char back[8] = {};
+             request.buffer_size.set(8);
+             e.call(1002, &request, back);
+             return Found{{"read back by 1002 under the name?", yes(std::string(back, 4) == "kept")}};
+         }},
+        {"QVWAPI 138", "name", 512, false,
+         [](Engine& e, const std::string& t) {
+             auto name = Engine::item(t, 512, Form::BlankPadded);
+             char value[16];
+             put(value, "found");
+             int32_t length = 16;
+             e.call(138, &length, name.data(), value);
+             const char* set = std::getenv(t.c_str());
+             std::vector<char> back(64, '\0');
+             int32_t size = 64;
+             e.call(137, &size, name.data(), back.data());
+             unsetenv(t.c_str());
+             return Found{{"set under the name?", yes(set && std::string(set) == "found")},
+                          {"read back by 137?", yes(Engine::nul_text(back.data(), back.size()) == "found")}};
+         }},
         {"QVWAPI 1104", "data", 1023, false,
          [](Engine& e, const std::string& t) {
              qv::winfunc::RegistryRecord r;
