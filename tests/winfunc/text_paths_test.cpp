@@ -128,13 +128,14 @@ struct Engine {
     }
     static std::string nul_text(const char* at, size_t size) { return std::string(at, ::strnlen(at, size)); }
 
-    int32_t call(int16_t code, void* i2 = nullptr, void* i3 = nullptr, void* i4 = nullptr, void* i5 = nullptr) {
+    int32_t call(int16_t code, void* i2 = nullptr, void* i3 = nullptr, void* i4 = nullptr, void* i5 = nullptr,
+                 void* i6 = nullptr, void* i7 = nullptr) {
         qv::ApiControlBlock& block = *this->block;
         block.function_code.set(code);
         if (std::string_view(service) == "QVWAPI")
-            QVWAPI(&block, i2, i3, i4, i5, nullptr, nullptr);
+            QVWAPI(&block, i2, i3, i4, i5, i6, i7);
         else
-            QK_WINAPI(&block, i2, i3, i4, i5, nullptr, nullptr);
+            QK_WINAPI(&block, i2, i3, i4, i5, i6, i7);
         return block.return_code.get();
     }
 };
@@ -442,6 +443,27 @@ std::vector<Row> entry_rows() {
     };
 }
 
+// A file dialog (53 open, 57 save) that the scripted user answers with the
+// path `t`: the path, its name and the name's offset come back.
+Found chosen_file(Engine& e, int16_t code, const std::string& t) {
+    const fs::path script = e.folder.parent_path() / "script" / (code == 53 ? "open" : "save");
+    fs::create_directories(script.parent_path());
+    std::ofstream(script, std::ios::app) << t << "\n";
+    qv::winfunc::FileDialogRecord record{};
+    std::memcpy(record.title.bytes, "Texts", 6);
+    record.file_buffer_size.set(1024);
+    record.title_buffer_size.set(1024);
+    record.filter_index.set(1);
+    static char folder[1024], filter[1024], custom[1024], file[1024], title[1024];
+    for (char* area : {folder, filter, custom, file, title}) std::memset(area, 0, 1024);
+    std::memcpy(filter, "All\0*\0\0", 8);
+    e.call(code, &record, folder, filter, custom, file, title);
+    const std::string name = fs::path(t).filename().string();
+    return Found{{"file", Engine::nul_text(file, sizeof file)},
+                 {"its name as the title?", yes(Engine::nul_text(title, sizeof title) == name)},
+                 {"the name's offset?", yes(record.file_offset.get() == t.size() - name.size(), record.file_offset.get())}};
+}
+
 // ---- the rows of the numbered functions -------------------------------------------
 
 std::vector<Row> function_rows() {
@@ -699,6 +721,8 @@ std::vector<Row> function_rows() {
              e.call(1013, &r);
              return Found{{"desktop entry", fs::exists(fs::path(t) / "Link.desktop") ? t : names_in(t)}};
          }},
+        {"QVWAPI 53", "file chosen", 1023, true, [](Engine& e, const std::string& t) { return chosen_file(e, 53, t); }},
+        {"QVWAPI 57", "file chosen", 1023, true, [](Engine& e, const std::string& t) { return chosen_file(e, 57, t); }},
         {"QVWAPI 124", "command line", kTouchRoom, true,
          [](Engine& e, const std::string& t) {
              auto command = Engine::item(touch_command(t), 1024, Form::NulEnded);
@@ -800,8 +824,6 @@ const std::map<std::string, const char*> kNoTextIn = {
     {"QX_GETMODULEHANDLE", "a module name looked up; nothing kept"},
     {"QX_GETSAVEFILENAME", "a record of addresses: the common dialog tests"},
     {"QVWAPI 1", "numbers"},
-    {"QVWAPI 53", "the file dialog record: the common dialog tests"},
-    {"QVWAPI 57", "the file dialog record: the common dialog tests"},
     {"QVWAPI 58", "a version record, out"},
     {"QVWAPI 67", "a folder, out"},
     {"QVWAPI 125", "a sound file's name: no sound is played headless"},
