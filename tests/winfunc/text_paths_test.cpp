@@ -486,6 +486,15 @@ std::vector<Row> function_rows() {
              int32_t rc = e.call(3, source.data(), target.data(), &fail_if_exists);
              return Found{{"succeeded?", yes(rc == 1, rc)}, {"copied?", yes(read_file(t) == "copied")}};
          }},
+        {"QVWAPI 1012", "target path", 1023, true,
+         [](Engine& e, const std::string& t) {
+             std::ofstream(e.folder / "original") << "copied";
+             auto source = Engine::item((e.folder / "original").string(), 1024, Form::BlankPadded);
+             auto target = Engine::item(t, 1024, Form::BlankPadded);
+             int32_t fail_if_exists = 1;
+             int32_t rc = e.call(1012, source.data(), target.data(), &fail_if_exists);
+             return Found{{"succeeded?", yes(rc == 1, rc)}, {"copied?", yes(read_file(t) == "copied")}};
+         }},
         {"QVWAPI 4", "path", 255, true,
          [](Engine& e, const std::string& t) {
              auto path = Engine::item(t, 1024, Form::BlankPadded);
@@ -554,6 +563,23 @@ std::vector<Row> function_rows() {
              return Found{{"INI file", fs::exists(t) ? t : names_in(fs::path(t).parent_path())},
                           {"read back by 5?",
                            yes(Engine::field_text(request.value.bytes, sizeof request.value.bytes) == "found")}};
+         }},
+        {"QVWAPI 7", "section data", 1000, false,
+         [](Engine& e, const std::string& t) {
+             qv::winfunc::IniRequest request;
+             std::memset(&request, ' ', sizeof request);
+             request.section.set("Texts");
+             request.key.fill(' ');
+             const std::string section = "k=" + t + std::string(2, '\0');
+             std::memcpy(request.value.bytes, section.data(), section.size());
+             auto file = Engine::item((e.folder / "app.ini").string(), 1023, Form::BlankPadded);
+             e.call(7, &request, file.data());
+             const std::string written = read_file(e.folder / "app.ini");
+             request.key.set("k");
+             request.value.set("default");
+             e.call(5, &request, file.data());
+             return Found{{"INI file", written.find("k=" + t + "\n") != std::string::npos ? t : written},
+                          {"read back by 5", Engine::field_text(request.value.bytes, sizeof request.value.bytes)}};
          }},
         {"QVWAPI 138", "value", 2000, false,
          [](Engine& e, const std::string& t) {
@@ -657,6 +683,43 @@ std::vector<Row> function_rows() {
              return Found{
                  {"key made?", yes(made)},
                  {"read back by 1105?", yes(Engine::field_text(r.data.bytes, sizeof r.data.bytes) == "found")}};
+         }},
+        {"QVWAPI 1106", "value name", 32, false,
+         [](Engine& e, const std::string& t) {
+             qv::winfunc::RegistryRecord r;
+             std::memset(&r, ' ', sizeof r);
+             r.subkey.set("Texts");
+             r.value_name.set(t);
+             r.data.set("doomed");
+             r.format.bytes[0] = '\0';
+             r.data_bytes.set(0);
+             char major[1024] = {'1'};
+             e.call(1104, &r, major);
+             uint32_t key = 0, length = 0, type = 0;
+             win::RegOpenKeyExA(win::HKEY_CURRENT_USER, "Texts", 0, 0x3F, &key);
+             const bool set = win::RegQueryValueExA(key, t.c_str(), nullptr, &type, nullptr, &length) == 0;
+             const int32_t rc = e.call(1106, &r, major);
+             const bool gone = win::RegQueryValueExA(key, t.c_str(), nullptr, &type, nullptr, &length) != 0;
+             win::RegCloseKey(key);
+             return Found{{"set under the name?", yes(set)}, {"deleted?", yes(rc == 1 && gone, rc)}};
+         }},
+        {"QVWAPI 1107", "subkey", 254, false,
+         [](Engine& e, const std::string& t) {
+             uint32_t key = 0;
+             win::RegCreateKeyExA(win::HKEY_CURRENT_USER, t.c_str(), 0, nullptr, 0, 0x3F, nullptr, &key, nullptr);
+             win::RegCloseKey(key);
+             qv::winfunc::RegistryRecord r;
+             std::memset(&r, ' ', sizeof r);
+             r.subkey.set(t);
+             r.value_name.fill(' ');
+             r.data.fill(' ');
+             r.format.bytes[0] = '\0';
+             r.data_bytes.set(0);
+             char major[1024] = {'1'};
+             const int32_t rc = e.call(1107, &r, major);
+             const bool gone = win::RegOpenKeyExA(win::HKEY_CURRENT_USER, t.c_str(), 0, 0x3F, &key) != 0;
+             if (!gone) win::RegCloseKey(key);
+             return Found{{"deleted?", yes(rc == 1 && gone, rc)}};
          }},
         {"QVWAPI 80", "caption", 200, false,
          [](Engine& e, const std::string& t) {
@@ -844,18 +907,14 @@ const std::map<std::string, const char*> kNoTextIn = {
     {"QVWAPI 1002", "the data read back in the 1001 row"},
     {"QVWAPI 1003", "a format name tested"},
     {"QVWAPI 5", "read back in the 6 rows"},
-    {"QVWAPI 7", "a section's data: the INI tests"},
     {"QVWAPI 1004", "the 1104 rows below the application's key"},
     {"QVWAPI 1005", "read back in the 1104 rows"},
     {"QVWAPI 1006", "a value name deleted: the registry tests"},
     {"QVWAPI 1007", "a subkey deleted: the registry tests"},
     {"QVWAPI 1105", "read back in the 1104 rows"},
-    {"QVWAPI 1106", "a value name deleted: the registry tests"},
-    {"QVWAPI 1107", "a subkey deleted: the registry tests"},
     {"QVWAPI 1008", "a document opened by its handler: the open-document tests"},
     {"QVWAPI 1009", "mail: the mail tests against their server"},
     {"QVWAPI 1011", "a URL: the HTTP tests against their server"},
-    {"QVWAPI 1012", "the copy of 3 without forwarding"},
     {"QVWAPI 1014", "a printer's name and a file: the printer rows await fault 1"},
     {"QVWAPI 1015", "the screen print record"},
 };
