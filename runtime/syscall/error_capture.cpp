@@ -100,6 +100,28 @@ void write_error_line(Call& c) {
     else c.line().blank();
 }
 
+void place_captured_failure(Call& c) {
+    LayerState& st = c.state;
+    char* area = st.line.bytes() + TraceLine::kValueOffset;
+    if (st.kept_text[0] != '\0') {
+        // System text from value position 1, at most 79 characters, each
+        // CR LF shown as one blank.
+        size_t placed = 0;
+        for (const char* p = st.kept_text; *p && placed < kValueArea - 1; ++p) {
+            if (p[0] == '\r' && p[1] == '\n') {
+                area[placed++] = ' ';
+                ++p;
+            } else {
+                area[placed++] = *p;
+            }
+        }
+    } else {
+        std::memcpy(area, kNoSystemText.data(), kNoSystemText.size());
+    }
+    trace::set_value(st.line, 5, st.kept_code);
+    trace::set_suffix(st.line, "(Rc)");
+}
+
 void last_error_capture(Call& c) {
     LayerState& st = c.state;
     TraceLine& line = st.line;
@@ -126,24 +148,7 @@ void last_error_capture(Call& c) {
         std::memcpy(line.text.bytes, word.data(), word.size());
     }
 
-    char* area = line.bytes() + TraceLine::kValueOffset;
-    if (length > 0) {
-        // System text from value position 1, at most 79 characters, each
-        // CR LF shown as one blank.
-        size_t placed = 0;
-        for (const char* p = st.kept_text; *p && placed < kValueArea - 1; ++p) {
-            if (p[0] == '\r' && p[1] == '\n') {
-                area[placed++] = ' ';
-                ++p;
-            } else {
-                area[placed++] = *p;
-            }
-        }
-    } else {
-        std::memcpy(area, kNoSystemText.data(), kNoSystemText.size());
-    }
-    trace::set_value(line, 5, code);
-    trace::set_suffix(line, "(Rc)");
+    place_captured_failure(c);
     write_error_line(c);
 }
 

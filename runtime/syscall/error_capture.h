@@ -21,6 +21,12 @@ inline constexpr int kFatalExitStatus = kRunEndedStatus;
 // wrapper put values into it, then the error line when the caller traces.
 void last_error_capture(Call& call);
 
+// Puts the kept failure into the trace line's value area: the system text
+// from value position 1 (each CR LF one blank, at most 79 characters; a code
+// without a text gets the unspecified-error text), the code in value field 5
+// and "(Rc)" after it.
+void place_captured_failure(Call& call);
+
 // Common-dialog error decoder: keeps `code` with its fixed text for
 // QK_GET_RC_INFO (QX_GETLASTERROR's code is left alone) and performs the
 // error-code trace.

@@ -152,6 +152,9 @@ constexpr Wrapper kMessageBox{
     .after =
         [](Call& c) {
             if (!c.tracing || !c.failure) return;
+            // The failure line keeps the captured text and code; the capture
+            // left them in the line only where it wrote no line of its own.
+            if (!c.caller_traces()) place_captured_failure(c);
             c.set_text(">MessageBox                 (hWnd)");
             c.set_number(1, c.items.i32(2), 'H');
             c.write();

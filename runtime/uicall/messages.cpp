@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
@@ -264,6 +266,24 @@ bool record_fits(win::HWND target, win::UINT message, win::WPARAM wparam, const 
     return true;
 }
 
+// Messages whose lParam is a text the control reads up to its NUL.
+constexpr win::UINT kTextInMessages[] = {
+    win::WM_SETTEXT,      win::EM_REPLACESEL,      win::LB_ADDSTRING,    win::LB_INSERTSTRING,
+    win::LB_FINDSTRING,   win::LB_FINDSTRINGEXACT, win::LB_SELECTSTRING, win::CB_ADDSTRING,
+    win::CB_INSERTSTRING, win::CB_FINDSTRING,      win::CB_FINDSTRINGEXACT, win::CB_SELECTSTRING,
+};
+
+// The text of item k as the control may read it: the item itself when a NUL
+// ends the text within it (or its size is not known), else a copy of the
+// whole item with a NUL after it, so that nothing past the item is read.
+intptr_t bounded_text(const Items& it, int k, std::string& copy) {
+    const size_t size = it.size(k);
+    const char* text = static_cast<const char*>(it.addr(k));
+    if (!text || size == Items::kUnbounded || std::memchr(text, '\0', size)) return address_of(it, k);
+    copy.assign(text, size);
+    return reinterpret_cast<intptr_t>(copy.c_str());
+}
+
 constexpr Wrapper kSendMessage{
     .name = "QX_SENDMESSAGE",
     .items = {item::record(), item::number(), item::number(), item::number(), item::area(), item::result()},
@@ -284,7 +304,10 @@ constexpr Wrapper kSendMessage{
         if (!record_fits(c.items.u32(2), message, wparam, reinterpret_cast<const void*>(address_of(c.items, 5)),
                          c.items.size(5), refusal))
             return refusal;
-        return send_paragraph(c, address_of(c.items, 5), kSendForm, wparam);
+        std::string text;
+        const bool text_in = std::find(std::begin(kTextInMessages), std::end(kTextInMessages), message) !=
+                             std::end(kTextInMessages);
+        return send_paragraph(c, text_in ? bounded_text(c.items, 5, text) : address_of(c.items, 5), kSendForm, wparam);
     },
     .fail = FailTest::Never,
 };

@@ -297,6 +297,32 @@ TEST_F(CommonDialogTest, AScriptedOpenFillsTheRecord) {
     EXPECT_TRUE(journaled);
 }
 
+// The extension starts after the name's last dot, counted in bytes of the
+// UTF-8 path; a name without one gets the default extension.
+TEST_F(CommonDialogTest, TheSavedNameOffsetsPointAtItsNameAndLastExtension) {
+    struct Case {
+        const char* answer;
+        const char* path;
+        uint16_t offset, extension;
+    } cases[] = {
+        {"/home/ana/r\xC3\xA9sum\xC3\xA9.tar.gz", "/home/ana/r\xC3\xA9sum\xC3\xA9.tar.gz", 10, 23},
+        {"/home/ana/v1.2/notes", "/home/ana/v1.2/notes.txt", 15, 21},
+    };
+    for (const Case& c : cases) {
+        script("save", std::string(c.answer) + "\n");
+        uint32_t file = block(260), ext = block(4);
+        std::memcpy(at(ext), "txt", 4);
+        OPENFILENAMEA o = ofn(file, 260);
+        o.lpstrDefExt.set(ext);
+        int32_t result = 0;
+        qv::entry::QX_GETSAVEFILENAME(&record_, &o, &result);
+        ASSERT_EQ(result, 1) << c.answer;
+        EXPECT_STREQ(at(file), c.path);
+        EXPECT_EQ(o.nFileOffset.get(), c.offset) << c.answer;
+        EXPECT_EQ(o.nFileExtension.get(), c.extension) << c.answer;
+    }
+}
+
 TEST_F(CommonDialogTest, ACancelLeavesCodeZeroAndItsTextAtEveryLevel) {
     const std::string cancel = "CDERR-GENERALCODES: User selected Cancel or other unclassified error.";
     for (const char* entry : {"open", "save", "print", "font", "color"}) {

@@ -109,6 +109,18 @@ TEST_F(ProcessTest, ProgramsStartWithoutAShellAndReportTheirExitCode) {
     EXPECT_EQ(code, 450);
 }
 
+// The own-process handle -1 (what GetCurrentProcess gives on Windows) ends
+// this process with the code given, as Windows does.
+TEST_F(ProcessTest, TerminatingTheOwnProcessHandleEndsTheProcessWithItsCode) {
+    auto terminate_self = [this] {
+        int32_t self = -1, code = 7, rc = -1;
+        qv::entry::QX_TERMINATEPROCESS(&record_, &self, &code, &rc);
+        std::fprintf(stderr, "went on with %d\n", rc);
+        std::_Exit(99);
+    };
+    EXPECT_EXIT(terminate_self(), ::testing::ExitedWithCode(7), "");
+}
+
 TEST_F(ProcessTest, WinExecEndsItsCommandLineInTheFieldAndNeverUsesAShell) {
     std::filesystem::create_directory(home_.path() / "bin");
     std::string tool = (home_.path() / "bin" / "mktouch").string();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "qvplat/winsock.h"
@@ -141,9 +142,14 @@ TEST_F(WinsockLayer, RefusalsThatWindowsMakes) {
     EXPECT_EQ(win::listen(s, 5), -1);
     EXPECT_EQ(win::WSAGetLastError(), win::WSAEINVAL);
     win::SockAddrIn a{};
+    std::memset(&a, 0x5A, sizeof a);
     int32_t len = 16;
     EXPECT_EQ(win::getsockname(s, &a, &len), -1);
     EXPECT_EQ(win::WSAGetLastError(), win::WSAEINVAL);
+    // The refusal leaves the caller's record and length as they were.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&a), sizeof a), std::string(sizeof a, '\x5A'));
+    EXPECT_EQ(len, 16);
+    a = win::SockAddrIn{};
     EXPECT_EQ(win::recv(s, buf, sizeof buf, 0x40), -1);
     EXPECT_EQ(win::WSAGetLastError(), win::WSAEOPNOTSUPP);
     len = 8;

@@ -1080,6 +1080,21 @@ TEST_F(CallLayerLines, OnlySystemParametersInfoCapturesWhenNotTracing) {
     EXPECT_TRUE(api_lines().empty());
 }
 
+// A caller that does not trace gets no line of the capture, but the failure
+// line that the layer writes keeps the captured text and code.
+TEST_F(CallLayerLines, MessageBoxFailureLineKeepsTheCaptureForACallerAtLevelZero) {
+    qv::TraceControlRecord r = caller_record("QV_20P", '0');
+    char text[] = "Saved", caption[] = "Orders";
+    int32_t owner = kDead, style = 0 /* MB_OK */, result = -1;
+    qv::entry::QX_MESSAGEBOX(&r, &owner, text, caption, &style, &result);
+    EXPECT_EQ(result, 0);
+    std::vector<std::string> got;
+    for (const std::string& l : api_lines()) got.push_back(l.substr(18, 115));
+    EXPECT_EQ(got, (std::vector<std::string>{line("MessageBox", {kPreCall}),
+                                             pad(">MessageBox                 (hWnd)", 35) +
+                                                 pad(hex(kDead) + "dow handle. ", 65) + num(1400) + "(Rc)"}));
+}
+
 // The drag-and-drop entries take no trace control record: each writes its
 // pre-call line under the caller of the module's last traced call (blank
 // before any), whatever Windows answers.

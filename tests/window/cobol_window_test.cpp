@@ -45,6 +45,12 @@ constexpr const char* kProgram = R"(
        01 RC               PIC S9(9) COMP-5 VALUE 0.
        01 ERR-CODE         PIC S9(9) COMP-5 VALUE 0.
        01 NUL-CHAR         PIC X VALUE X"00".
+       01 WM-SETTEXT       PIC S9(9) COMP-5 VALUE 12.
+       01 SET-AREA.
+          05 SET-TEXT      PIC X(5) VALUE "Short".
+          05 SET-TAIL      PIC X(5) VALUE X"5441494C00".
+       01 READ-SIZE        PIC S9(9) COMP-5 VALUE 40.
+       01 READ-AREA        PIC X(40).
        PROCEDURE DIVISION.
            STRING "Hello, panel" NUL-CHAR DELIMITED BY SIZE INTO TITLE
            CALL "QX_CREATEWINDOWEX" USING TRACE-REC ZERO-VAL FRAME-CLASS
@@ -62,6 +68,11 @@ constexpr const char* kProgram = R"(
            CALL "QX_GETDLGITEMTEXT" USING TRACE-REC HFRAME EDIT-ID
                ITEM-AREA TEXT-SIZE RC
            DISPLAY "ITEMTEXT " RC " [" ITEM-AREA(1:RC) "] " GUARD2
+           CALL "QX_SENDMESSAGE" USING TRACE-REC HEDIT WM-SETTEXT
+               ZERO-VAL SET-TEXT RC
+           CALL "QX_SENDMESSAGE" USING TRACE-REC HEDIT WM-GETTEXT
+               READ-SIZE READ-AREA RC
+           DISPLAY "SETTEXT " RC " [" READ-AREA(1:RC) "]"
            CALL "QX_DESTROYWINDOW" USING TRACE-REC HEDIT RC
            DISPLAY "DESTROY " RC
            CALL "QX_POSTMESSAGE" USING TRACE-REC HEDIT WM-USER
@@ -83,6 +94,8 @@ TEST(CobolWindowTest, EditTextReadBackThenPostToTheDeadWindowGives1400) {
     // nothing written past the item.
     EXPECT_NE(r.out.find("GETTEXT +0000000007 [Hello, ] GUARDOK."), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ITEMTEXT +0000000005 [Hello] GUARDOK2"), std::string::npos) << r.out;
+    // A text set from a 5-byte item without a NUL ends at the item's end.
+    EXPECT_NE(r.out.find("SETTEXT +0000000005 [Short]"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("DESTROY +0000000001"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("POST +0000000000 +0000001400"), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(home.path() / "Windows" / "EVENT.LOG"));

@@ -63,6 +63,9 @@ BOOL CreateProcessA(const char* application, const char* command_line, const voi
 // format) or 0 (out of resources) on failure.
 UINT WinExec(const char* command_line, UINT show);
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exit_code);
+// The handle -1 that Windows programs use for their own process.
+inline constexpr HANDLE kCurrentProcessPseudoHandle = 0xFFFFFFFFu;
+// The pseudo handle ends the calling process with `exit_code`.
 BOOL TerminateProcess(HANDLE process, UINT exit_code);
 [[noreturn]] void ExitProcess(UINT exit_code);
 HANDLE GetCurrentProcess();

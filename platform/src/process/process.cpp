@@ -337,6 +337,8 @@ BOOL GetExitCodeProcess(HANDLE h, DWORD* exit_code) {
 }
 
 BOOL TerminateProcess(HANDLE h, UINT exit_code) {
+    // The pseudo handle -1 stands for the calling process, as on Windows.
+    if (h == kCurrentProcessPseudoHandle) ExitProcess(exit_code);
     auto process = qvplat::HandleTable::global().find<ProcessObject>(h);
     if (!process) return fail(ERROR_INVALID_HANDLE);
     if (process->pid == getpid()) ExitProcess(exit_code);

@@ -382,26 +382,27 @@ int shutdown(SOCKET s, int how) {
 }
 
 namespace {
-int query_name(int (*query)(int, sockaddr*, socklen_t*), SOCKET s, void* name, int32_t* namelen) {
+// The host's answer is taken into an area of its own; the caller's record
+// and length change only when the name is handed out (`unbound_refused`:
+// Windows refuses the name of an IPv4 socket that is not bound).
+int query_name(int (*query)(int, sockaddr*, socklen_t*), SOCKET s, void* name, int32_t* namelen,
+               bool unbound_refused) {
     if (!ready()) return SOCKET_ERROR;
     if (name == nullptr || namelen == nullptr || load32(namelen) < static_cast<int32_t>(sizeof(SockAddrIn)))
         return fail(WSAEFAULT);
-    socklen_t length = static_cast<socklen_t>(load32(namelen));
-    if (query(fd_of(s), static_cast<sockaddr*>(name), &length) != 0) return fail_errno();
+    sockaddr_storage answer{};
+    socklen_t length = static_cast<socklen_t>(std::min<size_t>(static_cast<size_t>(load32(namelen)), sizeof answer));
+    if (query(fd_of(s), reinterpret_cast<sockaddr*>(&answer), &length) != 0) return fail_errno();
+    const auto& inet = reinterpret_cast<const sockaddr_in&>(answer);
+    if (unbound_refused && inet.sin_family == AF_INET && inet.sin_port == 0) return fail(WSAEINVAL);
+    std::memcpy(name, &answer, std::min<size_t>(length, static_cast<size_t>(load32(namelen))));
     store32(namelen, static_cast<int32_t>(length));
     return 0;
 }
 }  // namespace
 
-int getpeername(SOCKET s, void* name, int32_t* namelen) { return query_name(::getpeername, s, name, namelen); }
-int getsockname(SOCKET s, void* name, int32_t* namelen) {
-    int rc = query_name(::getsockname, s, name, namelen);
-    // Windows refuses the name of a socket that is not bound.
-    if (rc == 0 && qv::record_at<SockAddrIn>(name).family.get() == WS_AF_INET &&
-        qv::record_at<SockAddrIn>(name).port.get() == 0)
-        return fail(WSAEINVAL);
-    return rc;
-}
+int getpeername(SOCKET s, void* name, int32_t* namelen) { return query_name(::getpeername, s, name, namelen, false); }
+int getsockname(SOCKET s, void* name, int32_t* namelen) { return query_name(::getsockname, s, name, namelen, true); }
 
 namespace {
 // The byte-order calls need a real socket (its protocol fixes the order).

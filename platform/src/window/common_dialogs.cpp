@@ -150,7 +150,9 @@ win::BOOL file_dialog(win::OPENFILENAMEA* ofn, const char* kind) {
     } else {
         std::string path = paths[0];
         size_t start = name_start(path);
-        size_t dot = path.find('.', start);
+        // The extension follows the name's last dot ("a.tar.gz": "gz").
+        size_t dot = path.rfind('.');
+        if (dot != std::string::npos && dot < start) dot = std::string::npos;
         if (dot == std::string::npos && !default_ext.empty()) {
             dot = path.size();
             path += "." + default_ext;
