@@ -22,15 +22,28 @@ namespace {
 
 constexpr int32_t kApartmentThreaded = 2;
 constexpr int32_t kDesktopDirectory = 0x0010;
+// The run time's texts (file names, the browser's answer, the caller's
+// fields) are UTF-8, so the shell's wide texts are converted from UTF-8,
+// not from the platform's ANSI code page.
+constexpr int32_t kUtf8 = 65001;
+constexpr size_t kWideRoom = 2500;
 
-// The wide copy: the text up to its first NUL in UTF-16, at most 2,500
+// The wide copy: the text up to its first NUL in UTF-16, at most 2,499
 // characters, ended by NUL.
 std::vector<char16_t> wide_copy(Call& c, std::string text) {
-    std::vector<char16_t> wide(2500, u'\0');
+    std::vector<char16_t> wide(kWideRoom, u'\0');
     text = text_item(text);
-    int32_t page = 0, flags = 0, length = -1, room = 2499, result = 0;
-    entry::QX_MULTIBYTETOWIDECHAR(&c.record, &page, &flags, text.data(), &length, wide.data(), &room, &result);
+    int32_t page = kUtf8, flags = 0, length = -1, room = kWideRoom - 1, result = 0;
+    entry::sized::QX_MULTIBYTETOWIDECHAR({{4, text.size()}, {6, wide.size() * sizeof(char16_t)}}, &c.record, &page,
+                                         &flags, text.data(), &length, wide.data(), &room, &result);
     return wide;
+}
+
+// The first `limit` bytes of a UTF-8 text at most, never half a character.
+std::string utf8_prefix(const std::string& text, size_t limit) {
+    if (text.size() <= limit) return text;
+    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80) --limit;
+    return text.substr(0, limit);
 }
 
 bool com_ok(int32_t hresult) { return hresult == 0 || hresult == 1; }
@@ -194,7 +207,7 @@ Ending create_shortcut_function(Call& c) {
     if (std::all_of(r.name.bytes, r.name.bytes + 50, [](char b) { return b == ' '; }))
         r.name.set("YOU FORGOT THE NAME");
     tail_trim(span_of(r.name), 1, backslash_or_blank);
-    std::string file = (text_of(span_of(r.folder)) + "\\" + text_of(span_of(r.name)) + ".lnk").substr(0, 1000);
+    std::string file = utf8_prefix(text_of(span_of(r.folder)) + "\\" + text_of(span_of(r.name)) + ".lnk", 1000);
     std::vector<char16_t> wide = wide_copy(c, file);
     int32_t remember = 1;
     entry::QX_IPERSISTFILE____SAVE(&c.record, &persist, wide.data(), &remember, &hresult);
