@@ -1,9 +1,9 @@
 // The service's functions that hand the caller's texts on to the library's
 // own wrapper entries, driven by COBOL programs compiled by cobc: each text
 // reaches the system whole and in UTF-8, whatever its length against the
-// wrapper's declared item (printer names of 8 to 28 bytes, other texts of
-// 9 to 81 and folders of more than 80), and
-// a shortcut's texts run its target with the very arguments given.
+// wrapper's declared item (printer names of 8 to 28 bytes, other texts of 9
+// to 81, folders of more than 80), and a shortcut's texts run its target
+// with the very arguments given.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
