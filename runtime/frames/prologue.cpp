@@ -251,7 +251,8 @@ void write_line(const Frame& f, TraceLine& line) {
 void nonfatal_box(const Frame& f, win::HWND owner, const char* text) {
     TraceControlRecord record = trace_state(f.procedure).record;
     auto owner_item = static_cast<int32_t>(owner);
-    entry::QX_NONFATALMESSAGEBOX(&record, &owner_item, f.cell, const_cast<char*>(text));
+    entry::sized::QX_NONFATALMESSAGEBOX({{4, std::strlen(text) + 1}}, &record, &owner_item, f.cell,
+                                        const_cast<char*>(text));
 }
 
 win::LRESULT run_frame(Procedure procedure, win::HWND window, win::UINT message, win::WPARAM wparam,

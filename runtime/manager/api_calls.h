@@ -55,6 +55,11 @@ void call_items(ApiItem* items, std::index_sequence<I...>) {
     Entry(&manager().trace, items[I].get()...);
 }
 
+template <auto Entry, size_t... I>
+void call_sized_items(wrap::ItemSizes sizes, ApiItem* items, std::index_sequence<I...>) {
+    Entry(sizes, &manager().trace, items[I].get()...);
+}
+
 }  // namespace detail
 
 // Calls the typed wrapper entry `Entry` with the manager's trace control
@@ -83,6 +88,27 @@ int32_t api(Args... args) {
 template <auto Entry, typename... Args>
 uint16_t api16(Args... args) {
     return static_cast<uint16_t>(api_result<Entry, int16_t>(args...));
+}
+
+// The same through the sized form `Entry` (qv::entry::sized::...), with the
+// real sizes of the buffers handed (items numbered as the entry numbers them:
+// item 1 is the trace control record, `args` from item 2).
+template <auto Entry, typename R, typename... Args>
+R api_sized_result(wrap::ItemSizes sizes, Args... args) {
+    R result = 0;
+    detail::ApiItem items[] = {detail::ApiItem(args)..., detail::ApiItem(&result)};
+    detail::call_sized_items<Entry>(sizes, items, std::index_sequence_for<Args..., R*>{});
+    return result;
+}
+
+template <auto Entry, typename... Args>
+int32_t api_sized(wrap::ItemSizes sizes, Args... args) {
+    return api_sized_result<Entry, int32_t>(sizes, args...);
+}
+
+template <auto Entry, typename... Args>
+uint16_t api16_sized(wrap::ItemSizes sizes, Args... args) {
+    return static_cast<uint16_t>(api_sized_result<Entry, int16_t>(sizes, args...));
 }
 
 }  // namespace qv::wm

@@ -124,7 +124,9 @@ void shutdown() {
         ClassRow& row = t.classes[n - 1];
         if (row.registered.bytes[0] != 'Y') continue;
         // A class that still has windows stays registered, and so marked.
-        if (api<qv::entry::QX_UNREGISTERCLASS>(row.name.bytes, g.instance.get()) != 0) row.registered.set("N");
+        if (api_sized<qv::entry::sized::QX_UNREGISTERCLASS>({{2, sizeof row.name.bytes}}, row.name.bytes,
+                                                            g.instance.get()) != 0)
+            row.registered.set("N");
     }
     for (U32& brush : g.colour_brushes)
         if (gdi::delete_object(brush.get())) count_down(g.objects.brushes);
@@ -155,7 +157,8 @@ std::string up_to_blank(std::string_view field) {
 
 bool file_exists(const std::string& name) {
     win::WIN32_FIND_DATAA data{};
-    auto find = static_cast<win::HANDLE>(api<qv::entry::QX_FINDFIRSTFILE>(name.c_str(), &data));
+    auto find = static_cast<win::HANDLE>(
+        api_sized<qv::entry::sized::QX_FINDFIRSTFILE>({{2, name.size() + 1}}, name.c_str(), &data));
     if (find == 0 || find == 0xFFFFFFFFu) return false;
     win::FindClose(find);
     return true;
@@ -218,7 +221,8 @@ void open_help(int16_t event) {
         std::string file = folder + base + suffix + ".HLP";
         if (!file_exists(file)) return help_file_missing("WinHelp file ", file, 179);
         if (g.winhelp_state.bytes[0] == 0) g.winhelp_state.set("A");
-        api<qv::entry::QX_WINHELP>(g.main_window.get(), file.c_str(), commands[index], key.c_str());
+        api_sized<qv::entry::sized::QX_WINHELP>({{3, file.size() + 1}, {5, key.size() + 1}}, g.main_window.get(),
+                                                file.c_str(), commands[index], key.c_str());
     } else if (type == "CHM" || type == "CHC") {
         static const int commands[] = {1, 2, 3, 1, 1};
         std::string file = folder + base + suffix + ".CHM";

@@ -155,9 +155,9 @@ void create_main_window() {
     int32_t width = std::min(p1.window_width.get(), header().max_width.get());
     int32_t height = std::min(p1.window_height.get(), header().max_height.get());
     ClassRow& row = m.table->classes[main_class - 1];
-    auto window = static_cast<win::HWND>(api<qv::entry::QX_CREATEWINDOWEX>(
-        header().ex_style.get(), row.name.bytes, title.c_str(), header().style.get(), p1.window_x.get(),
-        p1.window_y.get(), width, height, 0, 0, g.instance.get(), &main));
+    auto window = static_cast<win::HWND>(api_sized<qv::entry::sized::QX_CREATEWINDOWEX>(
+        {{3, sizeof row.name.bytes}, {4, title.size() + 1}}, header().ex_style.get(), row.name.bytes, title.c_str(),
+        header().style.get(), p1.window_x.get(), p1.window_y.get(), width, height, 0, 0, g.instance.get(), &main));
     g.main_window.set(window);
     m.items.p1->window.set(static_cast<int32_t>(window));
     trace_line(show_command_name(main.show_command.get()), {"CMD-SHOW passed:", main.show_command.get()});
@@ -308,8 +308,8 @@ void create_panel_window() {
         rect.right.set(width);
         rect.bottom.set(height);
         api<qv::entry::QX_ADJUSTWINDOWRECTEX>(&rect, 0x00CF0000u | 0x80000000u | 0x10000000u, 0, 0x40);
-        window = static_cast<win::HWND>(api<qv::entry::QX_CREATEMDIWINDOW>(
-            "QV_11P", title.c_str(), header().style.get(), p1.window_x.get(), p1.window_y.get(),
+        window = static_cast<win::HWND>(api_sized<qv::entry::sized::QX_CREATEMDIWINDOW>(
+            {{3, title.size() + 1}}, "QV_11P", title.c_str(), header().style.get(), p1.window_x.get(), p1.window_y.get(),
             rect.right.get() - rect.left.get(), rect.bottom.get() - rect.top.get(), g.mdi_client.get(),
             g.instance.get(), &c));
     } else {

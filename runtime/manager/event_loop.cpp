@@ -197,13 +197,13 @@ int16_t routing_target(win::HWND& window) {
         char class_name[1024] = {};
         if (parent == panel_window) {
             trace_line("Message: OUR Control", {hex(window)});
-            api<qv::entry::QX_GETCLASSNAME>(window, class_name, sizeof class_name);
+            api_sized<qv::entry::sized::QX_GETCLASSNAME>({{3, sizeof class_name}}, window, class_name, sizeof class_name);
             if (m.msg.message.get() == WM_KEYDOWN && std::strcmp(class_name, "Static") == 0) {
                 window = panel_window;
                 trace_line("Static control WM_KEYDOWN");
             }
         } else {
-            api<qv::entry::QX_GETCLASSNAME>(parent, class_name, sizeof class_name);
+            api_sized<qv::entry::sized::QX_GETCLASSNAME>({{3, sizeof class_name}}, parent, class_name, sizeof class_name);
             uint32_t message = m.msg.message.get();
             if ((message == WM_KEYDOWN && (std::strcmp(class_name, "ListBox") == 0 || std::strcmp(class_name, "ComboBox") == 0)) ||
                 (message == WM_LBUTTONDOWN && std::strcmp(class_name, "QV_04P") == 0))

@@ -18,8 +18,11 @@ uint32_t system_colour_brush(int index) { return static_cast<uint32_t>(api<qv::e
 
 uint32_t create_panel_font(int scale) {
     win::LOGFONTA system{}, panel{};
-    api<qv::entry::QX_GETOBJECT>(api<qv::entry::QX_GETSTOCKOBJECT>(win::SYSTEM_FONT), sizeof system, &system);
-    api<qv::entry::QX_GETOBJECT>(api<qv::entry::QX_GETSTOCKOBJECT>(win::DEFAULT_GUI_FONT), sizeof panel, &panel);
+    api_sized<qv::entry::sized::QX_GETOBJECT>({{4, sizeof system}}, api<qv::entry::QX_GETSTOCKOBJECT>(win::SYSTEM_FONT),
+                                              sizeof system, &system);
+    api_sized<qv::entry::sized::QX_GETOBJECT>({{4, sizeof panel}},
+                                              api<qv::entry::QX_GETSTOCKOBJECT>(win::DEFAULT_GUI_FONT), sizeof panel,
+                                              &panel);
     panel.lfHeight.set(system.lfHeight.get() * scale / 100);
     panel.lfWidth.set(system.lfWidth.get() * scale / 100);
     return static_cast<uint32_t>(api<qv::entry::QX_CREATEFONTINDIRECT>(&panel));
@@ -32,11 +35,12 @@ SelectedFont measure_font(uint32_t window, uint32_t font, std::string_view exten
     out.resolution = api<qv::entry::QX_GETDEVICECAPS>(dc, win::LOGPIXELSY);
     api<qv::entry::QX_GETTEXTMETRICS>(dc, &out.metrics);
     char face[256] = {};
-    api<qv::entry::QX_GETTEXTFACE>(dc, 255, face);
+    api_sized<qv::entry::sized::QX_GETTEXTFACE>({{4, sizeof face}}, dc, 255, face);
     out.face = face;
     if (!extent_text.empty()) {
         std::string text(extent_text);
-        api<qv::entry::QX_GETTEXTEXTENTPOINT32>(dc, text.c_str(), static_cast<int32_t>(text.size()), &out.extent);
+        api_sized<qv::entry::sized::QX_GETTEXTEXTENTPOINT32>({{3, text.size() + 1}}, dc, text.c_str(),
+                                                             static_cast<int32_t>(text.size()), &out.extent);
     }
     api<qv::entry::QX_SELECTOBJECT>(dc, before);
     api<qv::entry::QX_RELEASEDC>(window, dc);

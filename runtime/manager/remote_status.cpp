@@ -51,7 +51,8 @@ void network_box(const std::string& text) {
     // system-modal) box.
     auto style = static_cast<int32_t>(win::MB_OK | win::MB_ICONSTOP);
     std::string box_text = text, caption = "Tavolin:  Network Error";
-    entry::QX_MESSAGEBOX(&wm::qv32_trace_record(), &owner, box_text.data(), caption.data(), &style, &answer);
+    entry::sized::QX_MESSAGEBOX({{3, box_text.size() + 1}, {4, caption.size() + 1}}, &wm::qv32_trace_record(), &owner,
+                                box_text.data(), caption.data(), &style, &answer);
 }
 
 void beep(uint32_t sound) {

@@ -51,7 +51,7 @@ void read_locale() {
     win::LCID lcid = static_cast<win::LCID>(api<qv::entry::QX_GETUSERDEFAULTLCID>());
     auto read = [lcid](win::LCTYPE type, std::string_view fallback) {
         char buffer[80] = {};
-        int n = api<qv::entry::QX_GETLOCALEINFO>(lcid, type, buffer, sizeof buffer);
+        int n = api_sized<qv::entry::sized::QX_GETLOCALEINFO>({{4, sizeof buffer}}, lcid, type, buffer, sizeof buffer);
         return n > 1 ? std::string(buffer) : std::string(fallback);
     };
     auto one = [](Text<1>& field, const std::string& value) { field.bytes[0] = value.empty() ? ' ' : value[0]; };
@@ -100,16 +100,18 @@ bool first_copy() {
     Manager& m = manager();
     GlobalArea& g = global();
     std::string main_name(g.main_name.view().substr(0, g.main_name.view().find('\0')));
-    win::HANDLE mutex = static_cast<win::HANDLE>(api<qv::entry::QX_CREATEMUTEX>(nullptr, 0, main_name.c_str()));
+    win::HANDLE mutex = static_cast<win::HANDLE>(
+        api_sized<qv::entry::sized::QX_CREATEMUTEX>({{4, main_name.size() + 1}}, nullptr, 0, main_name.c_str()));
     if (mutex == 0) return true;
     g.mutex.set(mutex);
+    const wrap::ItemSizes atom_size = {{2, m.atom_text.size() + 1}};
     if (static_cast<uint32_t>(api<qv::entry::QX_GETLASTERROR>()) != win::ERROR_ALREADY_EXISTS) {
-        g.atom.set(api16<qv::entry::QX_GLOBALADDATOM>(m.atom_text.c_str()));
+        g.atom.set(api16_sized<qv::entry::sized::QX_GLOBALADDATOM>(atom_size, m.atom_text.c_str()));
         return true;
     }
-    win::ATOM atom = api16<qv::entry::QX_GLOBALFINDATOM>(m.atom_text.c_str());
+    win::ATOM atom = api16_sized<qv::entry::sized::QX_GLOBALFINDATOM>(atom_size, m.atom_text.c_str());
     if (atom == 0) {
-        g.atom.set(api16<qv::entry::QX_GLOBALADDATOM>(m.atom_text.c_str()));
+        g.atom.set(api16_sized<qv::entry::sized::QX_GLOBALADDATOM>(atom_size, m.atom_text.c_str()));
         return true;
     }
     int32_t number = atom;
@@ -238,7 +240,7 @@ bool start_run_time() {
     for (size_t i = 0; i < 3; ++i)
         g.help_type.bytes[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(p4.help_type.bytes[i])));
     char path[1024] = {};
-    api<qv::entry::QX_GETMODULEFILENAME>(g.instance.get(), path, sizeof path);
+    api_sized<qv::entry::sized::QX_GETMODULEFILENAME>({{3, sizeof path}}, g.instance.get(), path, sizeof path);
     m.program_path = path;
     m.program_file = after_last_separator(m.program_path).substr(0, 255);
     std::string main_name(g.main_name.view().substr(0, g.main_name.view().find('\0')));

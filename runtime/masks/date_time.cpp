@@ -82,14 +82,16 @@ bool valid(const MaskCall& call, win::SYSTEMTIME t) {
 
 // A date or time formatted by the system into a cleared 1,024-character
 // buffer; empty when the system refuses it.
-template <int (*Wrapper)(void*, void*, void*, void*, void*, void*, void*, void*)>
+template <int (*Wrapper)(qv::wrap::ItemSizes, void*, void*, void*, void*, void*, void*, void*, void*)>
 std::string system_format(const MaskCall& call, uint32_t flags, win::SYSTEMTIME t, const char* picture) {
     int32_t lcid = user_locale(call);
     auto flag_item = static_cast<int32_t>(flags);
     char buffer[kBufferSize] = {};
     int32_t size = kBufferSize;
     int32_t result = 0;
-    Wrapper(call.trace, &lcid, &flag_item, &t, const_cast<char*>(picture), buffer, &size, &result);
+    const size_t picture_size = picture != nullptr ? std::strlen(picture) + 1 : 0;
+    Wrapper({{5, picture_size}, {6, sizeof buffer}}, call.trace, &lcid, &flag_item, &t, const_cast<char*>(picture),
+            buffer, &size, &result);
     if (result == 0) return {};
     return std::string(buffer, ::strnlen(buffer, sizeof buffer));
 }
@@ -100,7 +102,7 @@ std::string locale_info(const MaskCall& call, uint32_t type) {
     char buffer[80] = {};
     int32_t size = sizeof buffer;
     int32_t result = 0;
-    qv::entry::QX_GETLOCALEINFO(call.trace, &lcid, &type_item, buffer, &size, &result);
+    qv::entry::sized::QX_GETLOCALEINFO({{4, sizeof buffer}}, call.trace, &lcid, &type_item, buffer, &size, &result);
     return result == 0 ? std::string() : std::string(buffer, ::strnlen(buffer, sizeof buffer));
 }
 
@@ -213,7 +215,7 @@ void format_date(const MaskCall& call) {
     const int year = d.year < 100 ? d.year + 2000 : d.year;
     const uint32_t flags =
         win::LOCALE_NOUSEROVERRIDE | (o.has(kLongDate) ? win::DATE_LONGDATE : win::DATE_SHORTDATE);
-    call.show(system_format<qv::entry::QX_GETDATEFORMAT>(call, flags, system_time(year, d.month, d.day, 0, 0, 0),
+    call.show(system_format<qv::entry::sized::QX_GETDATEFORMAT>(call, flags, system_time(year, d.month, d.day, 0, 0, 0),
                                                           nullptr));
 }
 
@@ -295,7 +297,7 @@ void format_time(const MaskCall& call) {
         picture = "hh" + s + "mm" + (seconds ? s + "ss" : "") + "' 'tt";
     }
     const char* given = o.has(kSystemFormat) ? nullptr : picture.c_str();
-    call.show(system_format<qv::entry::QX_GETTIMEFORMAT>(call, flags, system_time(1980, 1, 1, hour, minute, second),
+    call.show(system_format<qv::entry::sized::QX_GETTIMEFORMAT>(call, flags, system_time(1980, 1, 1, hour, minute, second),
                                                           given));
 }
 

@@ -113,13 +113,11 @@ int run(const MaskItems& items, bool formatting) {
 
     int result = kDone;
     // The value and its NUL must fit the caller's area; a length that does not
-    // is no length. Formatting a length of 0 or less gives 0; a length the area
-    // cannot hold gives 8 from both entries, so that a caller never takes the
-    // untouched text for a display.
+    // is no length: the text stays as it is, QV_DEMASK gives 8 and QV_MASK 0.
     if (items.length <= 0 || static_cast<size_t>(items.length) >= items.text.size()) {
         trace_line(s, formatting ? "MASK called with zero length !!" : "DEMASK Called with zero lenght !!",
                    text_of(items.text), {items.length});
-        if (!formatting || items.length > 0) result = kZeroLength;
+        if (!formatting) result = kZeroLength;
     } else {
         take_items(call, items, s);
         const uint8_t kind = items.kind;

@@ -78,7 +78,7 @@ void heap_walker(std::span<unsigned char> report) {
     size_t recorded = std::min<size_t>(head.count.get(), room);
     uint32_t heaps[kMaxHeaps] = {};
     int32_t heap_room = kMaxHeaps, found = 0;
-    entry::QX_GETPROCESSHEAPS(&record, &heap_room, heaps, &found);
+    entry::sized::QX_GETPROCESSHEAPS({{3, sizeof heaps}}, &record, &heap_room, heaps, &found);
     const int heap_count = std::clamp(found, 0, kMaxHeaps);
     int64_t total = 0, unrecorded = 0;
     bool full_traced = false;
@@ -87,7 +87,7 @@ void heap_walker(std::span<unsigned char> report) {
         std::memset(&entry, 0, sizeof entry);
         int32_t heap = static_cast<int32_t>(heaps[h]), walked = 0;
         for (;;) {
-            entry::QX_HEAPWALK(&record, &heap, &entry, &walked);
+            entry::sized::QX_HEAPWALK({{3, sizeof entry}}, &record, &heap, &entry, &walked);
             if (walked == 0) break;
             if (entry.flags.get() != win::PROCESS_HEAP_ENTRY_BUSY) continue;
             uint32_t address = entry.data.get(), size = entry.size.get();

@@ -96,7 +96,8 @@ uint32_t open_file(const std::string& path, uint32_t access, uint32_t share, uin
     std::vector<char> name = text_item(path);
     uint32_t attributes = win::FILE_ATTRIBUTE_NORMAL, none = 0;
     int32_t handle = 0;
-    entry::QX_CREATEFILE(&rec(), name.data(), &access, &share, nullptr, &disposition, &attributes, &none, &handle);
+    entry::sized::QX_CREATEFILE({{2, name.size()}}, &rec(), name.data(), &access, &share, nullptr, &disposition,
+                                &attributes, &none, &handle);
     return static_cast<uint32_t>(handle);
 }
 
@@ -108,13 +109,13 @@ void close_file(uint32_t handle) {
 void delete_file(const std::string& path) {
     std::vector<char> name = text_item(path);
     int32_t ok = 0;
-    entry::QX_DELETEFILE(&rec(), name.data(), &ok);
+    entry::sized::QX_DELETEFILE({{2, name.size()}}, &rec(), name.data(), &ok);
 }
 
 void create_folder(const std::string& path) {
     std::vector<char> name = text_item(path);
     int32_t ok = 0;
-    entry::QX_CREATEDIRECTORY(&rec(), name.data(), nullptr, &ok);
+    entry::sized::QX_CREATEDIRECTORY({{2, name.size()}}, &rec(), name.data(), nullptr, &ok);
 }
 
 bool file_times(uint32_t handle, FileHeader& h) {
@@ -217,7 +218,7 @@ public:
         handle_ = 0;
         delete_file(path_);
         std::vector<char> from = text_item(part_), to = text_item(path_);
-        entry::QX_MOVEFILE(from.data(), to.data(), &ok);
+        entry::sized::QX_MOVEFILE({{1, from.size()}, {2, to.size()}}, from.data(), to.data(), &ok);
         if (!ok) discard();
     }
 
@@ -250,7 +251,7 @@ bool FileFetcher::cache_ready() {
         if (cache_.empty()) {
             char path[kNameSize] = {};
             int32_t none = 0, folder = kCsidlAppData, rc = -1;
-            entry::QX_SHGETFOLDERPATH(&rec(), &none, &folder, &none, &none, path, &rc);
+            entry::sized::QX_SHGETFOLDERPATH({{6, sizeof path}}, &rec(), &none, &folder, &none, &none, path, &rc);
             // Without the folder there is no cache: nothing is written
             // anywhere else.
             if (rc == 0 && path[0] != '\0') cache_ = std::string(path, ::strnlen(path, sizeof path)) + "\\Temp_Tavolin_Cache";
@@ -414,7 +415,7 @@ bool serve_file_request(NetworkRequestBlock& block, const unsigned char* body, s
     for (;;) {
         uint32_t to_read = kServedPiece, got = 0;
         int32_t ok = 0;
-        entry::QX_READFILE(&rec(), &handle, buf.data() + 2, &to_read, &got, nullptr, &ok);
+        entry::sized::QX_READFILE({{3, buf.size() - 2}}, &rec(), &handle, buf.data() + 2, &to_read, &got, nullptr, &ok);
         if (!ok) {
             std::string message = "Unknown I/O error: " + signed9(last_error());
             close_file(handle);

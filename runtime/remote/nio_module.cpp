@@ -109,7 +109,7 @@ std::string field_text(const char* bytes, size_t size, size_t limit) {
 uint32_t inet_addr_of(Request& r, std::string text) {
     text.push_back('\0');
     int32_t value = 0;
-    entry::QX_INET_ADDR(&r.state.record, text.data(), &value);
+    entry::sized::QX_INET_ADDR({{2, text.size()}}, &r.state.record, text.data(), &value);
     return static_cast<uint32_t>(value);
 }
 
@@ -126,7 +126,7 @@ void dotted_into_block(Request& r, uint32_t address) {
 bool listen(Request& r) {
     char host[128] = {};
     int32_t room = sizeof host, rc = -2;
-    entry::QX_GETHOSTNAME(&r.state.record, host, &room, &rc);
+    entry::sized::QX_GETHOSTNAME({{2, sizeof host}}, &r.state.record, host, &room, &rc);
     if (rc != 0) {
         error_report(r);
         return false;
@@ -194,7 +194,7 @@ bool resolve(Request& r, uint32_t& address) {
     name.push_back('\0');
     for (int attempt = 0; attempt < 4; ++attempt) {
         int32_t entry_address = 0;
-        entry::QX_GETHOSTBYNAME(&r.state.record, name.data(), &entry_address);
+        entry::sized::QX_GETHOSTBYNAME({{2, name.size()}}, &r.state.record, name.data(), &entry_address);
         if (entry_address == 0) continue;
         const auto* host = static_cast<const win::HostEnt*>(win::from_address32(static_cast<uint32_t>(entry_address)));
         const auto* list = static_cast<const uint32_t*>(win::from_address32(host->address_list.get()));
@@ -252,7 +252,7 @@ void receive_raw(Request& r) {
     int32_t room = r.block.data_length.get();
     if (!fits(r.data, room)) return refuse(r, win::WSAEFAULT);
     int32_t s = r.socket(), flags = 0, got = -2;
-    entry::QX_RECV(&r.state.record, &s, r.data.bytes, &room, &flags, &got);
+    entry::sized::QX_RECV({{3, r.data.size}}, &r.state.record, &s, r.data.bytes, &room, &flags, &got);
     if (got == -1) return error_report(r);
     if (got == 0) {
         r.result(-1);
@@ -293,7 +293,7 @@ void shutdown(Request& r) {
         if (ready == 0) continue;
         if (ready < 0) break;
         int32_t room = sizeof scratch, flags = 0, got = 0;
-        entry::QX_RECV(&r.state.record, &s, scratch, &room, &flags, &got);
+        entry::sized::QX_RECV({{3, sizeof scratch}}, &r.state.record, &s, scratch, &room, &flags, &got);
         if (got <= 0) break;
     }
     close(r);
@@ -494,7 +494,8 @@ bool send_all(Request& r, const unsigned char* bytes, int32_t size, int32_t& sen
     int32_t s = r.socket(), flags = 0;
     do {
         int32_t length = size - sent, rc = -2;
-        entry::QX_SEND(&r.state.record, &s, const_cast<unsigned char*>(bytes + sent), &length, &flags, &rc);
+        entry::sized::QX_SEND({{3, static_cast<size_t>(length)}}, &r.state.record, &s,
+                              const_cast<unsigned char*>(bytes + sent), &length, &flags, &rc);
         if (rc == -1 || (rc == 0 && length > 0)) {
             error_report(r);
             return false;

@@ -59,7 +59,7 @@ int64_t fill(Request& r, HeldBytes& held, unsigned char* into, size_t room) {
     note_local_port(r);
     held.socket = r.socket();
     int32_t s = r.socket(), length = static_cast<int32_t>(room), flags = 0, got = -2;
-    entry::QX_RECV(&r.state.record, &s, into, &length, &flags, &got);
+    entry::sized::QX_RECV({{3, room}}, &r.state.record, &s, into, &length, &flags, &got);
     if (got == -1) {
         error_report(r);
         trace_message(r, "Cliser Recv Failed", std::string_view(r.block.message.bytes, 20));

@@ -110,14 +110,14 @@ void set_frame_iv(Crypt& c, uint32_t sequence) {
 bool encrypt(Crypt& c, unsigned char* data, uint32_t& length, uint32_t room) {
     uint32_t key = c.block.session_key.get(), hash = 0, flags = 0;
     int32_t final = 1, ok = 0;
-    entry::QX_CRYPTENCRYPT(&c.st.record, &key, &hash, &final, &flags, data, &length, &room, &ok);
+    entry::sized::QX_CRYPTENCRYPT({{6, room}}, &c.st.record, &key, &hash, &final, &flags, data, &length, &room, &ok);
     return ok != 0;
 }
 
 bool decrypt(Crypt& c, unsigned char* data, uint32_t& length) {
     uint32_t key = c.block.session_key.get(), hash = 0, flags = 0;
     int32_t final = 1, ok = 0;
-    entry::QX_CRYPTDECRYPT(&c.st.record, &key, &hash, &final, &flags, data, &length, &ok);
+    entry::sized::QX_CRYPTDECRYPT({{6, length}}, &c.st.record, &key, &hash, &final, &flags, data, &length, &ok);
     return ok != 0;
 }
 
@@ -129,22 +129,22 @@ bool gen_key(Crypt& c, uint32_t algorithm, uint32_t flags, uint32_t& key) {
 
 bool gen_random(Crypt& c, uint32_t length, unsigned char* into) {
     int32_t ok = 0;
-    entry::QX_CRYPTGENRANDOM(&c.st.record, &c.st.context, &length, into, &ok);
+    entry::sized::QX_CRYPTGENRANDOM({{4, length}}, &c.st.record, &c.st.context, &length, into, &ok);
     return ok != 0;
 }
 
 bool import_key(Crypt& c, const unsigned char* blob, uint32_t length, uint32_t with_key, uint32_t& key) {
     uint32_t flags = 0;
     int32_t ok = 0;
-    entry::QX_CRYPTIMPORTKEY(&c.st.record, &c.st.context, const_cast<unsigned char*>(blob), &length, &with_key, &flags,
-                             &key, &ok);
+    entry::sized::QX_CRYPTIMPORTKEY({{3, length}}, &c.st.record, &c.st.context, const_cast<unsigned char*>(blob), &length,
+                                    &with_key, &flags, &key, &ok);
     return ok != 0;
 }
 
 bool export_key(Crypt& c, uint32_t key, uint32_t with_key, uint32_t type, unsigned char* into, uint32_t& length) {
     uint32_t flags = 0;
     int32_t ok = 0;
-    entry::QX_CRYPTEXPORTKEY(&c.st.record, &key, &with_key, &type, &flags, into, &length, &ok);
+    entry::sized::QX_CRYPTEXPORTKEY({{6, length}}, &c.st.record, &key, &with_key, &type, &flags, into, &length, &ok);
     return ok != 0;
 }
 

@@ -376,6 +376,12 @@ int invoke_from_cobol(const Wrapper& w, Role role, void* const* given, int n, co
     return run(w, role, items);
 }
 
+int invoke_sized(const Wrapper& w, Role role, void* const* given, int n, ItemSizes sizes) {
+    Items items = items_of(w, role, given, n);
+    for (const ItemSize& s : sizes) items.set_size(s.item, s.size);
+    return run(w, role, items);
+}
+
 LayerState* active_state(const Module& module) { return running_state(thread_slots(), module.index); }
 
 namespace {

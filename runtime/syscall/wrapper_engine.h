@@ -49,13 +49,17 @@
 // QX_IUNKNOWN____RELEASEINTERFACE); give the spelled name in `.name`.
 // The row's item count is checked against the descriptor at compile time.
 //
-// Each row yields two functions with exactly N pointer parameters:
+// Each row yields these functions with exactly N pointer parameters:
 //   - extern "C" SYMBOL: the entry applications call. It enforces the
 //     exact-count rule against the COBOL caller (a wrong count ends the run)
 //     and bounds every read of an item by the size the COBOL caller gave.
 //   - qv::entry::SYMBOL: the typed form for the run time's own modules; it
 //     skips the COBOL checks (their count would be the outer COBOL call's).
 //     Modules of the library must call this form, never the extern "C" one.
+//     Its items are bounded by the descriptor's declared sizes; where a
+//     module hands a buffer of another size, it calls the sized form
+//     qv::entry::sized::SYMBOL({{item, size}, ...}, items...) instead, so
+//     that the entry reads and writes the whole buffer and no more.
 //
 // Items are numbered as the traced entry numbers them: item 1 is the trace
 // control record, item N the result (a wrapper without a record numbers its
@@ -80,6 +84,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "qvplat/first_thread.h"
@@ -483,6 +488,17 @@ int invoke(const Wrapper& w, Role role, void* const* items, int n);
 // sizes the COBOL caller gave. `symbol` names the entry in a count error.
 int invoke_from_cobol(const Wrapper& w, Role role, void* const* items, int n, const char* symbol);
 
+// The size of a buffer the run time hands as item `item` (numbered as the
+// entry numbers its items), in place of the descriptor's declared size.
+struct ItemSize {
+    int item;
+    size_t size;
+};
+using ItemSizes = std::initializer_list<ItemSize>;
+// The typed path with the real sizes of the caller's buffers: what the
+// library's own modules use where a buffer differs from the declared size.
+int invoke_sized(const Wrapper& w, Role role, void* const* items, int n, ItemSizes sizes);
+
 namespace detail {
 // One thread's working states: the outermost activation of each module keeps
 // its state from call to call (`kept`); `current` is the innermost engine
@@ -692,15 +708,38 @@ struct EntryRowLink {
 #define QV_ITEM_ARGS_15 QV_ITEM_ARGS_14, i15
 #define QV_ITEM_ARGS_16 QV_ITEM_ARGS_15, i16
 
+#define QV_SIZED_PARAMS_0 ::qv::wrap::ItemSizes sizes
+#define QV_SIZED_PARAMS_1 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_1
+#define QV_SIZED_PARAMS_2 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_2
+#define QV_SIZED_PARAMS_3 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_3
+#define QV_SIZED_PARAMS_4 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_4
+#define QV_SIZED_PARAMS_5 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_5
+#define QV_SIZED_PARAMS_6 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_6
+#define QV_SIZED_PARAMS_7 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_7
+#define QV_SIZED_PARAMS_8 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_8
+#define QV_SIZED_PARAMS_9 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_9
+#define QV_SIZED_PARAMS_10 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_10
+#define QV_SIZED_PARAMS_11 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_11
+#define QV_SIZED_PARAMS_12 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_12
+#define QV_SIZED_PARAMS_13 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_13
+#define QV_SIZED_PARAMS_14 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_14
+#define QV_SIZED_PARAMS_15 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_15
+#define QV_SIZED_PARAMS_16 QV_SIZED_PARAMS_0, QV_ITEM_PARAMS_16
+
 #define QV_ENTRY_VIS_EXPORT QV_EXPORT
 #define QV_ENTRY_VIS_LOCAL
 #define QV_ENTRY_EXPORTED_EXPORT true
 #define QV_ENTRY_EXPORTED_LOCAL false
 
-// Declares the typed form qv::entry::SYMBOL of a row (in a family header).
+// Declares the typed form qv::entry::SYMBOL of a row (in a family header),
+// and its sized form qv::entry::sized::SYMBOL, which takes the real sizes of
+// the buffers it hands before the items.
 #define QV_DECLARE_ENTRY(SYMBOL, N, VIS, DESC, ROLE) \
     namespace qv::entry {                            \
     int SYMBOL(QV_ITEM_PARAMS_##N);                  \
+    namespace sized {                                \
+    int SYMBOL(QV_SIZED_PARAMS_##N);                 \
+    }                                                \
     }
 
 // Defines the typed form and the extern "C" entry of a row (in the family's
@@ -712,6 +751,12 @@ struct EntryRowLink {
     namespace qv::entry {                                                                                 \
     int SYMBOL(QV_ITEM_PARAMS_##N) {                                                                      \
         return ::qv::wrap::invoke_typed<DESC, ::qv::wrap::Role::ROLE>(QV_ITEM_ARGS_##N);                  \
+    }                                                                                                     \
+    namespace sized {                                                                                     \
+    int SYMBOL(QV_SIZED_PARAMS_##N) {                                                                     \
+        void* const items_[] = {nullptr, QV_ITEM_ARGS_##N};                                               \
+        return ::qv::wrap::invoke_sized(DESC, ::qv::wrap::Role::ROLE, items_ + 1, N, sizes);              \
+    }                                                                                                     \
     }                                                                                                     \
     }                                                                                                     \
     extern "C" QV_ENTRY_VIS_##VIS int SYMBOL(QV_ITEM_PARAMS_##N) {                                        \

@@ -32,7 +32,7 @@ int32_t register_format(Call& c, ClipboardRequest& request, const char* title) {
     given = given.substr(0, given.find('\0'));
     std::string name = text_item(given.substr(0, given.find_last_not_of(' ') + 1));
     int32_t format = 0;
-    entry::QX_REGISTERCLIPBOARDFORMAT(&c.record, name.data(), &format);
+    entry::sized::QX_REGISTERCLIPBOARDFORMAT({{2, name.size()}}, &c.record, name.data(), &format);
     if (c.function.code == 1003)
         trace_line(c.record, title, {name.c_str()});
     else

@@ -19,14 +19,15 @@ constexpr int32_t kDirectoryMade = 100;
 int32_t copy(Call& c, const std::string& source, const std::string& target, int32_t fail_if_exists) {
     int32_t result = 0;
     std::string from = text_item(source), to = text_item(target);
-    entry::QX_COPYFILE(&c.record, from.data(), to.data(), &fail_if_exists, &result);
+    entry::sized::QX_COPYFILE({{2, from.size()}, {3, to.size()}}, &c.record, from.data(), to.data(), &fail_if_exists,
+                              &result);
     return result;
 }
 
 void delete_copy(Call& c, const std::string& path) {
     std::string name = text_item(path);
     int32_t ignored = 0;
-    entry::QX_DELETEFILE(&c.record, name.data(), &ignored);
+    entry::sized::QX_DELETEFILE({{2, name.size()}}, &c.record, name.data(), &ignored);
 }
 
 int32_t flag_of(Call& c) {
@@ -43,7 +44,7 @@ int32_t create(const char (&p)[kPathRoom + 2]) {
     char name[kPathRoom + 1];
     std::memcpy(name, p + 1, sizeof name);
     int32_t result = 0, error = 0;
-    entry::QK_CREATEDIRECTORYERR(name, nullptr, &result, &error);
+    entry::sized::QK_CREATEDIRECTORYERR({{1, sizeof name}}, name, nullptr, &result, &error);
     return error;
 }
 

@@ -38,8 +38,13 @@ Ending ini_read_function(Call& c) {
     std::string fallback = text_trim(request->value).text;
     char buffer[1024] = {};
     int32_t size = sizeof buffer, result = 0;
-    entry::QX_GETPRIVATEPROFILESTRING(&c.record, text_item(section).data(), text_item(key).data(),
-                                      text_item(fallback).data(), buffer, &size, text_item(file).data(), &result);
+    section = text_item(section);
+    key = text_item(key);
+    fallback = text_item(fallback);
+    file = text_item(file);
+    entry::sized::QX_GETPRIVATEPROFILESTRING(
+        {{2, section.size()}, {3, key.size()}, {4, fallback.size()}, {5, sizeof buffer}, {7, file.size()}}, &c.record,
+        section.data(), key.data(), fallback.data(), buffer, &size, file.data(), &result);
     request->returned_length.set(result);
     if (result > 0) request->value.set(std::string_view(buffer, ::strnlen(buffer, 1023)));
     return Ending::Common;
@@ -52,8 +57,12 @@ Ending ini_write_function(Call& c) {
     std::string key = text_trim(request->key).text;
     std::string value = text_trim(request->value).text;
     int32_t result = 0;
-    entry::QX_WRITEPRIVATEPROFILESTRING(&c.record, text_item(section).data(), text_item(key).data(),
-                                        text_item(value).data(), text_item(file).data(), &result);
+    section = text_item(section);
+    key = text_item(key);
+    value = text_item(value);
+    file = text_item(file);
+    entry::sized::QX_WRITEPRIVATEPROFILESTRING({{2, section.size()}, {3, key.size()}, {4, value.size()}, {5, file.size()}},
+                                               &c.record, section.data(), key.data(), value.data(), file.data(), &result);
     if (result != 0) return Ending::Common;
     request->value.fill(' ');
     return refuse(c.block, "WritePrivateProfileString: Unknown error.");
@@ -72,7 +81,8 @@ Ending ini_write_section_function(Call& c) {
     char* section_text = request->section.bytes[0] == '\0' ? nullptr : section.data();
     char* data_text = section_text == nullptr || data[0] == '\0' ? nullptr : data.data();
     int32_t result = 0;
-    entry::QX_WRITEPRIVATEPROFILESECTION(&c.record, section_text, data_text, file.data(), &result);
+    entry::sized::QX_WRITEPRIVATEPROFILESECTION({{2, section.size()}, {3, data.size()}, {4, file.size()}}, &c.record,
+                                                section_text, data_text, file.data(), &result);
     if (result != 0) return Ending::Common;
     request->value.fill(' ');
     return refuse(c.block, "WritePrivateProfileSection: Unknown error.");

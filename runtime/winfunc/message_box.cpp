@@ -61,7 +61,8 @@ Ending message_box_function(Call& c) {
     auto kind = static_cast<int32_t>(style);
     std::string caption = text_item(text_trim(box.caption).text);
     text = text_item(text);
-    entry::QX_MESSAGEBOX(&c.record, &owner, text.data(), caption.data(), &kind, &answer);
+    entry::sized::QX_MESSAGEBOX({{3, text.size()}, {4, caption.size()}}, &c.record, &owner, text.data(), caption.data(),
+                                &kind, &answer);
     box.answer.set(answer_code(answer));
     if (answer != 0) return Ending::Common;
     // A box that could not be shown answers as OK, but the call fails with

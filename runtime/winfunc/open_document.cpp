@@ -54,13 +54,14 @@ struct DefaultValue {
 std::optional<DefaultValue> default_value(Call& c, const std::string& path) {
     int32_t root = static_cast<int32_t>(win::HKEY_CLASSES_ROOT), options = 0, access = 1, key = 0, result = 0;
     std::string name = text_item(path);
-    entry::QX_REGOPENKEYEX(&c.record, &root, name.data(), &options, &access, &key, &result);
+    entry::sized::QX_REGOPENKEYEX({{3, name.size()}}, &c.record, &root, name.data(), &options, &access, &key, &result);
     if (result != 0) return std::nullopt;
     DefaultValue value;
     char buffer[1024] = {};
     unsigned char reserved[4] = {};
     int32_t size = sizeof buffer;
-    entry::QX_REGQUERYVALUEEX(&c.record, &key, nullptr, reserved, &value.type, buffer, &size, &result);
+    entry::sized::QX_REGQUERYVALUEEX({{4, sizeof reserved}, {6, sizeof buffer}}, &c.record, &key, nullptr, reserved,
+                                     &value.type, buffer, &size, &result);
     value.read = result == 0;
     value.text.assign(buffer, ::strnlen(buffer, sizeof buffer));
     entry::QX_REGCLOSEKEY(&c.record, &key, &result);
@@ -84,7 +85,7 @@ std::string extension_of(Call& c, const std::string& document) {
     std::string upper = document;
     upper.resize(1024, '\0');
     int32_t length = 1024, result = 0;
-    entry::QX_CHARUPPERBUFF(&c.record, upper.data(), &length, &result);
+    entry::sized::QX_CHARUPPERBUFF({{2, upper.size()}}, &c.record, upper.data(), &length, &result);
     upper = without_trailing_blanks({reinterpret_cast<const unsigned char*>(upper.data()), upper.size()}, 1);
     size_t dot = upper.rfind('.');
     std::string extension = dot == std::string::npos || dot == 0 ? upper : upper.substr(dot);
@@ -124,7 +125,8 @@ Ending launch(Call& c, const std::vector<std::string>& arguments) {
     const std::string line = qvplat::join_command_line(arguments);
     int32_t show = 0, result = 0;
     std::memcpy(&show, c.items.area(2, 4).data(), 4);
-    entry::QX_WINEXEC(&c.record, text_item(line).data(), &show, &result);
+    std::string command = text_item(line);
+    entry::sized::QX_WINEXEC({{2, command.size()}}, &c.record, command.data(), &show, &result);
     c.block.status.set(result);
     c.block.return_code.set(result > 31 ? 1 : 0);
     set_message(c.block, (result > 31 ? "LAUNCH: " : "FAILED: ") + line);

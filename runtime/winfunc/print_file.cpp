@@ -42,7 +42,7 @@ public:
         int32_t n = static_cast<int32_t>(count), written = 0;
         std::vector<unsigned char> copy(bytes, bytes + count);
         copy.push_back(0);
-        entry::QX_WRITEPRINTER(&c_.record, &handle_, copy.data(), &n, &written, &last_);
+        entry::sized::QX_WRITEPRINTER({{3, copy.size()}}, &c_.record, &handle_, copy.data(), &n, &written, &last_);
         return last_;
     }
     int32_t call(int (*entry_point)(void*, void*, void*)) {
@@ -57,7 +57,7 @@ public:
         std::memcpy(info, &name, 4);
         std::memcpy(info + 8, &kind, 4);
         int32_t level = 1;
-        entry::QX_STARTDOCPRINTER(&c_.record, &handle_, &level, info, &last_);
+        entry::sized::QX_STARTDOCPRINTER({{4, sizeof info}}, &c_.record, &handle_, &level, info, &last_);
         return last_;
     }
     int32_t last() const { return last_; }
@@ -71,7 +71,7 @@ private:
 void delete_file(Call& c, const std::string& path) {
     std::string name = text_item(path);
     int32_t ignored = 0;
-    entry::QX_DELETEFILE(&c.record, name.data(), &ignored);
+    entry::sized::QX_DELETEFILE({{2, name.size()}}, &c.record, name.data(), &ignored);
 }
 
 }  // namespace
@@ -104,7 +104,8 @@ Ending print_file_raw_function(Call& c) {
 
     std::string name = text_item(file);
     int32_t access = static_cast<int32_t>(0x80000000u), share = 1, existing = 3, normal = 0x80, none = 0, input = 0;
-    entry::QX_CREATEFILE(&c.record, name.data(), &access, &share, nullptr, &existing, &normal, &none, &input);
+    entry::sized::QX_CREATEFILE({{2, name.size()}}, &c.record, name.data(), &access, &share, nullptr, &existing, &normal,
+                                &none, &input);
     if (input == 0 || input == -1) {
         int32_t code = 0;
         entry::QX_GETLASTERROR(&c.record, &code);
@@ -135,7 +136,7 @@ Ending print_file_raw_function(Call& c) {
     size_t kept = 0;
     for (;;) {
         int32_t want = static_cast<int32_t>(kChunk), got = 0, ok = 0;
-        entry::QX_READFILE(&c.record, &input, buffer.data(), &want, &got, nullptr, &ok);
+        entry::sized::QX_READFILE({{3, buffer.size()}}, &c.record, &input, buffer.data(), &want, &got, nullptr, &ok);
         if (ok == 0) {
             int32_t code = 0;
             entry::QX_GETLASTERROR(&c.record, &code);

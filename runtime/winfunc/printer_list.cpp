@@ -65,10 +65,14 @@ void put_flags(unsigned char* field, uint32_t bits, int high) {
     for (int bit = high; bit >= 0; --bit) field[high - bit] = (bits >> bit) & 1 ? 'X' : '\0';
 }
 
+// The name handed to the spooler: the 80-character selector and its NUL.
+constexpr size_t kNameSize = 81;
+
 int32_t enumerate(Call& c, int32_t flags, char* name, int32_t level, Buffer& buffer, int32_t size, int32_t& needed,
                   int32_t& count) {
     int32_t result = 0;
-    entry::QX_ENUMPRINTERS(&c.record, &flags, name, &level, buffer.bytes, &size, &needed, &count, &result);
+    entry::sized::QX_ENUMPRINTERS({{3, kNameSize}, {5, static_cast<size_t>(size)}}, &c.record, &flags, name, &level,
+                                  buffer.bytes, &size, &needed, &count, &result);
     return result;
 }
 
@@ -83,7 +87,7 @@ Ending printer_list_function(Call& c) {
     if (level == 4) {
         unsigned char version[148] = {148};
         int32_t ok = 0;
-        entry::QX_GETVERSIONEX(&c.record, version, &ok);
+        entry::sized::QX_GETVERSIONEX({{2, sizeof version}}, &c.record, version, &ok);
         int32_t platform;
         std::memcpy(&platform, version + 16, 4);
         if (platform != 2) level = 5;
@@ -99,8 +103,8 @@ Ending printer_list_function(Call& c) {
         flags = 8;
         tail_trim(selector, 0, blank_or_control);
     }
-    char name[81] = {};
-    std::memcpy(name, selector.data(), 80);
+    char name[kNameSize] = {};
+    std::memcpy(name, selector.data(), kNameSize - 1);
 
     int32_t size = level == 2 ? 12000 : 5000, needed = 0, count = 0;
     auto buffer = std::make_unique<Buffer>(static_cast<size_t>(size));
@@ -140,7 +144,7 @@ Ending printer_list_function(Call& c) {
     }
     char default_name[500] = {};
     int32_t room = sizeof default_name, found = 0;
-    entry::QX_GETDEFAULTPRINTER(&c.record, default_name, &room, &found);
+    entry::sized::QX_GETDEFAULTPRINTER({{2, sizeof default_name}}, &c.record, default_name, &room, &found);
     if (found != 0 && room > 0) {
         std::string wanted(default_name, static_cast<size_t>(room - 1));
         wanted.resize(100, ' ');

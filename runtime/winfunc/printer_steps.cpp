@@ -132,7 +132,8 @@ uint32_t open_printer(Call& c, const std::string& name) {
     std::string text = text_item(name, 500);
     int32_t handle = 0, result = 0;
     unsigned char defaults[12] = {};
-    entry::QX_OPENPRINTER(&c.record, text.data(), &handle, defaults, &result);
+    entry::sized::QX_OPENPRINTER({{2, text.size()}, {4, sizeof defaults}}, &c.record, text.data(), &handle, defaults,
+                                 &result);
     return result != 0 ? static_cast<uint32_t>(handle) : 0;
 }
 

@@ -27,8 +27,8 @@ Ending append_menu_function(Call& c) {
     std::span<unsigned char> given = c.items.given(5, kMenuTextRoom);
     std::string_view raw(reinterpret_cast<const char*>(given.data()), given.size());
     std::string text(raw.substr(0, raw.find('\0')));
-    entry::QX_APPENDMENU(&c.record, c.items.area(2, 4).data(), c.items.area(3, 4).data(), c.items.area(4, 4).data(),
-                         c.items.present(5) ? text.data() : nullptr, &result);
+    entry::sized::QX_APPENDMENU({{5, text.size() + 1}}, &c.record, c.items.area(2, 4).data(), c.items.area(3, 4).data(),
+                                c.items.area(4, 4).data(), c.items.present(5) ? text.data() : nullptr, &result);
     c.block.return_code.set(result);
     return Ending::Common;
 }
@@ -42,7 +42,7 @@ Ending run_program_function(Call& c) {
     std::string command = text_item(reinterpret_cast<const char*>(line.data()));
     int32_t show = 0, result = 0;
     std::memcpy(&show, c.items.area(3, 4).data(), 4);
-    entry::QX_WINEXEC(&c.record, command.data(), &show, &result);
+    entry::sized::QX_WINEXEC({{2, command.size()}}, &c.record, command.data(), &show, &result);
     c.block.status.set(result);
     c.block.return_code.set(result > 31 ? 1 : 0);
     return Ending::Common;
@@ -56,7 +56,8 @@ Ending play_sound_function(Call& c) {
     if (sound.mode.bytes[0] == '\0') flags += kSoundAsync;
     if (sound.no_default.bytes[0] == 'N') flags += kSoundNoDefault;
     int32_t module = 0, result = 0;
-    entry::QX_PLAYSOUND(&c.record, text_item(file).data(), &module, &flags, &result);
+    file = text_item(file);
+    entry::sized::QX_PLAYSOUND({{2, file.size()}}, &c.record, file.data(), &module, &flags, &result);
     c.block.return_code.set(result);
     return Ending::Common;
 }

@@ -57,7 +57,7 @@ void close_key(Call& c, int32_t key) {
 std::optional<int32_t> open_key(Call& c, const KeyPath& where, int32_t access) {
     int32_t root = static_cast<int32_t>(where.root), options = 0, key = 0, result = 0;
     std::string path = text_item(where.path);
-    entry::QX_REGOPENKEYEX(&c.record, &root, path.data(), &options, &access, &key, &result);
+    entry::sized::QX_REGOPENKEYEX({{3, path.size()}}, &c.record, &root, path.data(), &options, &access, &key, &result);
     if (result != 0) return std::nullopt;
     return key;
 }
@@ -67,12 +67,14 @@ Ending set_value(Call& c, const KeyPath& where, const std::string& name,
     int32_t root = static_cast<int32_t>(where.root), reserved = 0, options = 0, access = 0x3F, key = 0,
             disposition = 0, result = 0;
     std::string path = text_item(where.path), no_class = text_item("");
-    entry::QX_REGCREATEKEYEX(&c.record, &root, path.data(), &reserved, no_class.data(), &options, &access, nullptr, &key,
+    entry::sized::QX_REGCREATEKEYEX({{3, path.size()}, {5, no_class.size()}}, &c.record, &root, path.data(), &reserved,
+                                    no_class.data(), &options, &access, nullptr, &key,
                              &disposition, &result);
     if (result != 0) return refuse(c.block, "Subkey could not be created (RegCreateKeyEx failed).");
     std::string value_name = text_item(name), bytes = data;
     int32_t kind = static_cast<int32_t>(type), size = static_cast<int32_t>(bytes.size());
-    entry::QX_REGSETVALUEEX(&c.record, &key, value_name.data(), &reserved, &kind, bytes.data(), &size, &result);
+    entry::sized::QX_REGSETVALUEEX({{3, value_name.size()}, {6, bytes.size()}}, &c.record, &key, value_name.data(),
+                                   &reserved, &kind, bytes.data(), &size, &result);
     close_key(c, key);
     if (result != 0) return refuse(c.block, "Value could not be written (RegSetValueEx failed).");
     return Ending::Common;
@@ -89,7 +91,8 @@ Ending query_value(Call& c, RegistryRecord& r, const KeyPath& where, const std::
     unsigned char buffer[kQueryRoom] = {};
     unsigned char reserved[4] = {};
     int32_t type = 0, size = sizeof buffer, result = 0;
-    entry::QX_REGQUERYVALUEEX(&c.record, &*key, value_name.data(), reserved, &type, buffer, &size, &result);
+    entry::sized::QX_REGQUERYVALUEEX({{3, value_name.size()}, {4, sizeof reserved}, {6, sizeof buffer}}, &c.record,
+                                     &*key, value_name.data(), reserved, &type, buffer, &size, &result);
     close_key(c, *key);
     if (result != 0) return refuse(c.block, "Value name was not found in the registry.");
     // The size read is stored before the type is judged, so a refused value
@@ -118,7 +121,7 @@ Ending delete_value(Call& c, const KeyPath& where, const std::string& name) {
     if (!key) return refuse(c.block, "Subkey was not found in the registry.");
     std::string value_name = text_item(name);
     int32_t result = 0;
-    entry::QX_REGDELETEVALUE(&c.record, &*key, value_name.data(), &result);
+    entry::sized::QX_REGDELETEVALUE({{3, value_name.size()}}, &c.record, &*key, value_name.data(), &result);
     close_key(c, *key);
     if (result != 0) return refuse(c.block, "Value name was not found in the registry.");
     return Ending::Common;
@@ -127,7 +130,7 @@ Ending delete_value(Call& c, const KeyPath& where, const std::string& name) {
 Ending delete_key(Call& c, const KeyPath& where) {
     int32_t root = static_cast<int32_t>(where.root), result = 0;
     std::string path = text_item(where.path);
-    entry::QX_SHDELETEKEY(&c.record, &root, path.data(), &result);
+    entry::sized::QX_SHDELETEKEY({{3, path.size()}}, &c.record, &root, path.data(), &result);
     if (result != 0) return refuse(c.block, "SHDeleteKey failed.");
     return Ending::Common;
 }

@@ -52,7 +52,8 @@ std::optional<DeviceIndependentImage> fetch_bits(Call& c, int32_t screen_dc, int
     image.header.assign(sizeof info + 1024, 0);
     std::memcpy(image.header.data(), &info, sizeof info);
     int32_t source = screen_dc, bitmap_handle = bitmap, start = 0, lines = height, usage = win::DIB_RGB_COLORS, got = 0;
-    entry::QX_GETDIBITS(&c.record, &source, &bitmap_handle, &start, &lines, nullptr, image.header.data(), &usage, &got);
+    entry::sized::QX_GETDIBITS({{7, image.header.size()}}, &c.record, &source, &bitmap_handle, &start, &lines, nullptr,
+                               image.header.data(), &usage, &got);
     if (got == 0) return std::nullopt;
     std::memcpy(&info, image.header.data(), sizeof info);
     const uint16_t depth = std::min<uint16_t>(info.biBitCount.get(), 24);
@@ -66,8 +67,8 @@ std::optional<DeviceIndependentImage> fetch_bits(Call& c, int32_t screen_dc, int
     std::memcpy(image.header.data(), &info, sizeof info);
     image.bits.assign(size, 0);
     got = 0;
-    entry::QX_GETDIBITS(&c.record, &source, &bitmap_handle, &start, &lines, image.bits.data(), image.header.data(),
-                        &usage, &got);
+    entry::sized::QX_GETDIBITS({{6, image.bits.size()}, {7, image.header.size()}}, &c.record, &source, &bitmap_handle,
+                               &start, &lines, image.bits.data(), image.header.data(), &usage, &got);
     if (got == 0) return std::nullopt;
     return image;
 }
@@ -205,7 +206,8 @@ Ending screen_print_function(Call& c) {
         std::memcpy(r.printer.bytes, chosen.data(), chosen.size());
     } else {
         std::string device = text_item(printer_name, 500);
-        entry::QX_CREATEDC(&c.record, nullptr, device.data(), nullptr, settings.data(), &printer_dc);
+        entry::sized::QX_CREATEDC({{3, device.size()}, {5, settings.size()}}, &c.record, nullptr, device.data(), nullptr,
+                                  settings.data(), &printer_dc);
     }
     auto cleanup = [&] {
         gdi.one(entry::QX_DELETEOBJECT, bitmap);
@@ -236,8 +238,9 @@ Ending screen_print_function(Call& c) {
             int32_t sw = width, sh = height, rop = static_cast<int32_t>(win::SRCCOPY);
             int32_t source = screen_dc, usage = win::DIB_RGB_COLORS;
             if (image) {
-                entry::QX_STRETCHDIBITS(&c.record, &dc, &x, &y, &w, &h, &zero, &zero, &sw, &sh, image->bits.data(),
-                                        image->header.data(), &usage, &rop, &last);
+                entry::sized::QX_STRETCHDIBITS({{11, image->bits.size()}, {12, image->header.size()}}, &c.record, &dc,
+                                               &x, &y, &w, &h, &zero, &zero, &sw, &sh, image->bits.data(),
+                                               image->header.data(), &usage, &rop, &last);
             } else {
                 entry::QX_STRETCHBLT(&c.record, &dc, &x, &y, &w, &h, &source, &zero, &zero, &sw, &sh, &rop, &last);
             }

@@ -22,15 +22,31 @@ namespace {
 
 constexpr int32_t kApartmentThreaded = 2;
 constexpr int32_t kDesktopDirectory = 0x0010;
+// The run time's texts (file names, the browser's answer, the caller's
+// fields) are UTF-8, so the shell's wide texts are converted from UTF-8,
+// not from the platform's ANSI code page.
+constexpr int32_t kUtf8 = 65001;
+constexpr size_t kWideRoom = 2500;
 
-// The wide copy: the text up to its first NUL in UTF-16, at most 2,500
+// The size in bytes of a wide copy's buffer.
+size_t wide_size(const std::vector<char16_t>& wide) { return wide.size() * sizeof(char16_t); }
+
+// The wide copy: the text up to its first NUL in UTF-16, at most 2,499
 // characters, ended by NUL.
 std::vector<char16_t> wide_copy(Call& c, std::string text) {
-    std::vector<char16_t> wide(2500, u'\0');
+    std::vector<char16_t> wide(kWideRoom, u'\0');
     text = text_item(text);
-    int32_t page = 0, flags = 0, length = -1, room = 2499, result = 0;
-    entry::QX_MULTIBYTETOWIDECHAR(&c.record, &page, &flags, text.data(), &length, wide.data(), &room, &result);
+    int32_t page = kUtf8, flags = 0, length = -1, room = kWideRoom - 1, result = 0;
+    entry::sized::QX_MULTIBYTETOWIDECHAR({{4, text.size()}, {6, wide_size(wide)}}, &c.record, &page,
+                                         &flags, text.data(), &length, wide.data(), &room, &result);
     return wide;
+}
+
+// The first `limit` bytes of a UTF-8 text at most, never half a character.
+std::string utf8_prefix(const std::string& text, size_t limit) {
+    if (text.size() <= limit) return text;
+    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80) --limit;
+    return text.substr(0, limit);
 }
 
 bool com_ok(int32_t hresult) { return hresult == 0 || hresult == 1; }
@@ -77,8 +93,8 @@ int32_t root_folder(Call& c, std::span<unsigned char> folder) {
     int32_t list = 0;
     if (wide[0] != u'\0') {
         int32_t owner = 0, bind = 0, eaten = 0, attributes = 0;
-        entry::QX_ISHELLFOLDER____PARSEDISPNAME(&c.record, &desktop, &owner, &bind, wide.data(), &eaten, &list,
-                                                &attributes, &result);
+        entry::sized::QX_ISHELLFOLDER____PARSEDISPNAME({{5, wide_size(wide)}}, &c.record, &desktop, &owner, &bind,
+                                                       wide.data(), &eaten, &list, &attributes, &result);
         if (result != 0) list = 0;
     }
     release(c, desktop);
@@ -119,7 +135,7 @@ Ending browse_folder_function(Call& c) {
     std::fill(folder.begin(), folder.end(), 0);
     if (chosen != 0) {
         int32_t result = 0;
-        entry::QX_SHGETPATHFROMIDLIST(&c.record, &chosen, folder.data(), &result);
+        entry::sized::QX_SHGETPATHFROMIDLIST({{3, folder.size()}}, &c.record, &chosen, folder.data(), &result);
         entry::QX_COTASKMEMFREE(&c.record, &chosen);
     }
     if (root != 0) entry::QX_COTASKMEMFREE(&c.record, &root);
@@ -137,15 +153,15 @@ Ending create_shortcut_function(Call& c) {
     struct Identifier {
         const char* text;
         unsigned char* guid;
-        int (*parse)(void*, void*, void*, void*);
+        int (*parse)(wrap::ItemSizes, void*, void*, void*, void*);
     } identifiers[] = {
-        {"{00021401-0000-0000-C000-000000000046}", link_class, entry::QX_CLSIDFROMSTRING},
-        {"{000214EE-0000-0000-C000-000000000046}", link_interface, entry::QX_IIDFROMSTRING},
-        {"{0000010B-0000-0000-C000-000000000046}", persist_interface, entry::QX_IIDFROMSTRING},
+        {"{00021401-0000-0000-C000-000000000046}", link_class, entry::sized::QX_CLSIDFROMSTRING},
+        {"{000214EE-0000-0000-C000-000000000046}", link_interface, entry::sized::QX_IIDFROMSTRING},
+        {"{0000010B-0000-0000-C000-000000000046}", persist_interface, entry::sized::QX_IIDFROMSTRING},
     };
     for (const Identifier& id : identifiers) {
         std::vector<char16_t> wide = wide_copy(c, id.text);
-        id.parse(&c.record, wide.data(), id.guid, &hresult);
+        id.parse({{2, wide_size(wide)}, {3, 16}}, &c.record, wide.data(), id.guid, &hresult);
         com_step(c, hresult);
     }
     int32_t outer = 0, context = 1, link = 0, persist = 0;
@@ -167,26 +183,29 @@ Ending create_shortcut_function(Call& c) {
     if (r.show_command.get() < 0 || r.show_command.get() > 7) r.show_command.set(1);
     int32_t show = r.show_command.get();
     entry::QX_ISHELLLINK____SETSHOWCMD(&c.record, &link, &show, &ignored);
-    auto set_text = [&](Text<250>& field, size_t first, int (*set)(void*, void*, void*, void*), bool always) {
+    auto set_text = [&](Text<250>& field, size_t first, int (*set)(wrap::ItemSizes, void*, void*, void*, void*),
+                        bool always) {
         tail_trim(span_of(field), first, blank_or_control);
         if (!always && std::all_of(field.bytes, field.bytes + 250, [](char b) { return b == '\0'; })) return;
         std::string text = text_item(text_of(span_of(field)));
-        set(&c.record, &link, text.data(), &ignored);
+        set({{3, text.size()}}, &c.record, &link, text.data(), &ignored);
     };
-    set_text(r.working_directory, 1, entry::QX_ISHELLLINK____SETWORKINGDIR, false);
-    set_text(r.target, 1, entry::QX_ISHELLLINK____SETPATH, true);
-    set_text(r.arguments, 0, entry::QX_ISHELLLINK____SETARGUMENTS, false);
+    set_text(r.working_directory, 1, entry::sized::QX_ISHELLLINK____SETWORKINGDIR, false);
+    set_text(r.target, 1, entry::sized::QX_ISHELLLINK____SETPATH, true);
+    set_text(r.arguments, 0, entry::sized::QX_ISHELLLINK____SETARGUMENTS, false);
     tail_trim(span_of(r.icon_file), 1, blank_or_control);
     if (r.icon_file.bytes[0] != '\0') {
         if (r.icon_index.get() == 0) r.icon_index.set(1);
         std::string icon = text_item(text_of(span_of(r.icon_file)));
         int32_t index = r.icon_index.get();
-        entry::QX_ISHELLLINK____SETICONLOCATION(&c.record, &link, icon.data(), &index, &ignored);
+        entry::sized::QX_ISHELLLINK____SETICONLOCATION({{3, icon.size()}}, &c.record, &link, icon.data(), &index,
+                                                       &ignored);
     }
     if (r.folder.bytes[0] == '\0') {
         char desktop[1024] = {};
         int32_t owner = 0, folder_id = kDesktopDirectory, token = 0, flags = 0;
-        entry::QX_SHGETFOLDERPATH(&c.record, &owner, &folder_id, &token, &flags, desktop, &ignored);
+        entry::sized::QX_SHGETFOLDERPATH({{6, sizeof desktop}}, &c.record, &owner, &folder_id, &token, &flags, desktop,
+                                         &ignored);
         r.folder.fill('\0');
         std::memcpy(r.folder.bytes, desktop, std::min<size_t>(::strnlen(desktop, sizeof desktop), 250));
     }
@@ -194,10 +213,10 @@ Ending create_shortcut_function(Call& c) {
     if (std::all_of(r.name.bytes, r.name.bytes + 50, [](char b) { return b == ' '; }))
         r.name.set("YOU FORGOT THE NAME");
     tail_trim(span_of(r.name), 1, backslash_or_blank);
-    std::string file = (text_of(span_of(r.folder)) + "\\" + text_of(span_of(r.name)) + ".lnk").substr(0, 1000);
+    std::string file = utf8_prefix(text_of(span_of(r.folder)) + "\\" + text_of(span_of(r.name)) + ".lnk", 1000);
     std::vector<char16_t> wide = wide_copy(c, file);
     int32_t remember = 1;
-    entry::QX_IPERSISTFILE____SAVE(&c.record, &persist, wide.data(), &remember, &hresult);
+    entry::sized::QX_IPERSISTFILE____SAVE({{3, wide_size(wide)}}, &c.record, &persist, wide.data(), &remember, &hresult);
     com_step(c, hresult);
     release(c, persist);
     release(c, link);

@@ -61,7 +61,7 @@ Ending start_document_function(Call& c) {
     std::memcpy(info, &name, 4);
     std::memcpy(info + 8, &type, 4);
     int32_t handle = handle_of(c), level = 1, job = 0;
-    entry::QX_STARTDOCPRINTER(&c.record, &handle, &level, info, &job);
+    entry::sized::QX_STARTDOCPRINTER({{4, sizeof info}}, &c.record, &handle, &level, info, &job);
     c.block.return_code.set(job);
     return Ending::Common;
 }
@@ -72,8 +72,8 @@ Ending write_printer_function(Call& c) {
     std::span<unsigned char> counts = c.items.area(3, 8);
     int32_t handle = handle_of(c), count = 0, written = 0, result = 0;
     std::memcpy(&count, counts.data(), 4);
-    entry::QX_WRITEPRINTER(&c.record, &handle, c.items.area(4, static_cast<size_t>(count)).data(), &count, &written,
-                           &result);
+    std::span<unsigned char> data = c.items.area(4, static_cast<size_t>(count));
+    entry::sized::QX_WRITEPRINTER({{3, data.size()}}, &c.record, &handle, data.data(), &count, &written, &result);
     std::memcpy(counts.data() + 4, &written, 4);
     c.block.return_code.set(result);
     return Ending::Common;

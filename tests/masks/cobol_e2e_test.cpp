@@ -107,8 +107,56 @@ TEST_F(MaskTest, CobolProgramShowsAndReadsBackItsFields) {
     }
 }
 
+// The locale block as the shipped copybook sets it: its signs and currency
+// end where their text ends, with or without the currency shown.
+constexpr const char* kShippedLocaleProgram = R"COB(
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. MASKLOCL.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01 AMOUNT           PIC S9(5)V99 VALUE -12345.61.
+       01 AMOUNT-X REDEFINES AMOUNT PIC X(7).
+       01 FIELD-TEXT       PIC X(5000).
+       01 SHOWN            PIC X(20).
+       01 NUM-KIND         PIC X VALUE X"02".
+       01 FLD-LEN          PIC S9(4) COMP-5 VALUE 7.
+       COPY QVLOCALE.
+       COPY QVMASKRC.
+       PROCEDURE DIVISION.
+           CALL "QV_MASK_INIT"
+           MOVE LOW-VALUES TO QV-MASK-RECORD
+           MOVE AMOUNT-X TO FIELD-TEXT
+           CALL "QV_MASK" USING FIELD-TEXT NUM-KIND FLD-LEN
+               QV-LOCALE-BLOCK QV-MASK-RECORD
+           PERFORM SHOW-TEXT
+           MOVE X"0008" TO QV-MK-OPTIONS
+           MOVE AMOUNT-X TO FIELD-TEXT
+           CALL "QV_MASK" USING FIELD-TEXT NUM-KIND FLD-LEN
+               QV-LOCALE-BLOCK QV-MASK-RECORD
+           PERFORM SHOW-TEXT
+           MOVE 5000 TO FLD-LEN
+           CALL "QV_MASK" USING FIELD-TEXT NUM-KIND FLD-LEN
+               QV-LOCALE-BLOCK QV-MASK-RECORD
+           DISPLAY "LONG " RETURN-CODE
+           MOVE 0 TO RETURN-CODE
+           STOP RUN.
+
+       SHOW-TEXT.
+           MOVE SPACES TO SHOWN
+           UNSTRING FIELD-TEXT DELIMITED BY X"00" INTO SHOWN
+           DISPLAY "SHOW [" SHOWN "]".
+)COB";
+
+TEST_F(MaskTest, TheShippedLocaleCopybookGivesSignAndCurrencyWithoutBlanks) {
+    auto program = build_cobol(home_.path(), "masklocl", kShippedLocaleProgram);
+    ASSERT_FALSE(program.empty());
+    RunResult r = run({program.string()}, {{"QV_HOME", home_.path().string()}}, home_.path());
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "SHOW [-12,345.61          ]\nSHOW [-$12,345.61         ]\nLONG +000000000\n");
+}
+
 // A text area that cannot hold the field's value and its NUL: both entries
-// leave it as it is and say so with 8, never 0 as if a display were made.
+// leave it as it is; QV_DEMASK says so with 8, QV_MASK returns 0 as it always does.
 constexpr const char* kShortAreaProgram = R"COB(
        IDENTIFICATION DIVISION.
        PROGRAM-ID. MASKSHORT.
@@ -135,12 +183,12 @@ constexpr const char* kShortAreaProgram = R"COB(
            STOP RUN.
 )COB";
 
-TEST_F(MaskTest, ATextAreaThatCannotHoldTheFieldIsLeftAsItIsWithResult8) {
+TEST_F(MaskTest, ATextAreaThatCannotHoldTheFieldIsLeftAsItIs) {
     auto program = build_cobol(home_.path(), "maskshort", kShortAreaProgram);
     ASSERT_FALSE(program.empty());
     RunResult r = run({program.string()}, {{"QV_HOME", home_.path().string()}}, home_.path());
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("MASK +000000008 [0012345]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("MASK +000000000 [0012345]"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("DEMASK +000000008 [0012345]"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("FITS +000000000"), std::string::npos) << r.out;
 }

@@ -49,7 +49,7 @@ TEST_F(MaskTest, LengthThatDoesNotFitTheAreaIsNoLength) {
                  numeric_mask({})};
     EXPECT_EQ(qv::masks::parse(s.items(2, 8)), 8);
     EXPECT_EQ(std::string(s.text.data(), 8), "12345678");
-    EXPECT_EQ(qv::masks::format(s.items(2, 8)), 8);  // nothing shown, and said so
+    EXPECT_EQ(qv::masks::format(s.items(2, 8)), 0);  // nothing shown; formatting always gives 0
     EXPECT_EQ(std::string(s.text.data(), 8), "12345678");
     // L = 7 fits with its NUL; the display is cut to the area.
     EXPECT_EQ(qv::masks::format(s.items(2, 7)), 0);

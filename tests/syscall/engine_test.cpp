@@ -23,7 +23,9 @@
     X(QX_PROBEDIALOG, 3, LOCAL, kDialog, Traced)      \
     X(QX_PROBEOUTER, 2, LOCAL, kOuter, Traced)        \
     X(QX_PROBEHOTOUTER, 2, LOCAL, kHotOuter, Traced)  \
-    X(QX_PROBEHEX, 4, LOCAL, kProbeHex, Traced)
+    X(QX_PROBEHEX, 4, LOCAL, kProbeHex, Traced)       \
+    X(QX_PROBETEXT, 3, LOCAL, kProbeText, Traced)     \
+    X(QK_PROBETEXT, 2, LOCAL, kProbeText, Twin)
 TEST_ENTRIES(QV_DECLARE_ENTRY)
 
 namespace {
@@ -61,6 +63,18 @@ constexpr Wrapper kProbe{
     .capture = Capture::WhenTracing,
     .ok = {"Probe                 (Value/RC)", {val::number(1, 2), val::result(2)}},
     .bad = {">Probe                (Value/RC)", {val::number(1, 2), val::result(2)}},
+};
+
+// Item 2 a text in an area declared at 8 bytes: the call keeps what it read.
+std::string g_text_read;
+constexpr Wrapper kProbeText{
+    .name = "QX_PROBETEXT",
+    .items = {item::record(), item::area(8), item::result()},
+    .pre_text = "ProbeText",
+    .call = [](Call& c) {
+        g_text_read = c.items.text(2, c.items.size(2));
+        return 1;
+    },
 };
 
 // Captured at every level; the failure line has no values.
@@ -225,6 +239,22 @@ INSTANTIATE_TEST_SUITE_P(
                    body("MODA", ">Probe                (Value/RC)", fields({"+0000000007", "+0000000000"})),
                    body("MODA", ">Probe", kErrorText2)}}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, TheSizedFormReadsTheWholeBufferItIsGiven) {
+    qv::TraceControlRecord rec = caller_record("MODA", '0');
+    char name[81] = "P05 printer, a name longer than the declared eight bytes";
+    int32_t out = 0;
+    qv::entry::QX_PROBETEXT(&rec, name, &out);
+    EXPECT_EQ(g_text_read, "P05 prin") << "the typed form keeps to the declared size";
+    qv::entry::sized::QX_PROBETEXT({{2, sizeof name}}, &rec, name, &out);
+    EXPECT_EQ(g_text_read, name);
+    EXPECT_EQ(out, 1);
+    // A buffer smaller than declared, without a NUL: read within it only;
+    // the twin numbers its items as its namesake.
+    char small[5] = {'A', 'B', 'C', 'D', 'E'};
+    qv::entry::sized::QK_PROBETEXT({{2, sizeof small}}, small, &out);
+    EXPECT_EQ(g_text_read, "ABCDE");
+}
 
 TEST_F(EngineTest, LinesCarryTheModulesRecordTail) {
     api_level("2F");

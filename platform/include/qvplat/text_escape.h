@@ -9,8 +9,9 @@ namespace qvplat {
 
 // `text` with backslash, tab, CR and LF escaped.
 std::string escape_line(std::string_view text);
-// The text escape_line wrote; an unknown escape stands for its character,
-// a lone backslash at the end for itself.
+// The text escape_line wrote; "\s" is a blank (as desktop entries write
+// one), an unknown escape stands for its character, a lone backslash at the
+// end for itself.
 std::string unescape_line(std::string_view text);
 
 }  // namespace qvplat

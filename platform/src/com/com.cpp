@@ -175,6 +175,19 @@ std::string exec_line(std::string_view program, std::string_view arguments) {
     return line;
 }
 
+// A value of a desktop entry's string key: the line escapes, and a blank at
+// either end as "\s", which the format's readers would otherwise drop.
+std::string desktop_value(std::string_view text) {
+    std::string out = qvplat::escape_line(text);
+    if (!out.empty() && out.front() == ' ') out.replace(0, 1, "\\s");
+    if (out.size() > 2 && out.back() == ' ') out.replace(out.size() - 1, 1, "\\s");
+    return out;
+}
+
+// True when a link's text names something: blanks alone name no folder or
+// icon a launcher could use.
+bool names_something(std::string_view text) { return text.find_first_not_of(' ') != std::string_view::npos; }
+
 // Where a shell link is kept: a ".lnk" name is stored as ".desktop", the
 // name under which Linux desktops and file managers run a launcher.
 std::string launcher_file(const std::string& path) {
@@ -415,14 +428,14 @@ HRESULT IPersistFile_Save(uint32_t object, const char16_t* file, BOOL) {
     text << "[Desktop Entry]\n"
          << "Type=Application\n"
          << "Version=1.0\n"
-         << "Name=" << qvplat::escape_line(fs::path(path).stem().string()) << "\n"
-         << "Exec=" << qvplat::escape_line(exec_line(target, link->arguments)) << "\n";
-    if (!link->folder.empty()) text << "Path=" << qvplat::escape_line(qvplat::native_path(link->folder)) << "\n";
-    if (!link->icon.empty()) text << "Icon=" << qvplat::escape_line(qvplat::native_path(link->icon)) << "\n";
-    text << "X-QV32-Target=" << qvplat::escape_line(link->path) << "\n"
-         << "X-QV32-Arguments=" << qvplat::escape_line(link->arguments) << "\n"
-         << "X-QV32-WorkingDirectory=" << qvplat::escape_line(link->folder) << "\n"
-         << "X-QV32-Icon=" << qvplat::escape_line(link->icon) << "\n"
+         << "Name=" << desktop_value(fs::path(path).stem().string()) << "\n"
+         << "Exec=" << desktop_value(exec_line(target, link->arguments)) << "\n";
+    if (names_something(link->folder)) text << "Path=" << desktop_value(qvplat::native_path(link->folder)) << "\n";
+    if (names_something(link->icon)) text << "Icon=" << desktop_value(qvplat::native_path(link->icon)) << "\n";
+    text << "X-QV32-Target=" << desktop_value(link->path) << "\n"
+         << "X-QV32-Arguments=" << desktop_value(link->arguments) << "\n"
+         << "X-QV32-WorkingDirectory=" << desktop_value(link->folder) << "\n"
+         << "X-QV32-Icon=" << desktop_value(link->icon) << "\n"
          << "X-QV32-IconIndex=" << link->icon_index << "\n"
          << "X-QV32-ShowCmd=" << link->show << "\n";
     std::string temp = path + ".tmp";

@@ -30,6 +30,7 @@ std::string unescape_line(std::string_view text) {
             case 't': out += '\t'; break;
             case 'r': out += '\r'; break;
             case 'n': out += '\n'; break;
+            case 's': out += ' '; break;
             default: out += text[i];
         }
     }
