@@ -29,6 +29,20 @@ int series_number(const std::string& word, size_t start) {
     return value;
 }
 
+// A computer name as the generated paragraph writes it: a COBOL word. The
+// environment may name the computer with characters no word holds
+// (IBM-PC/XT); each of them becomes a hyphen, and a hyphen neither begins nor
+// ends the word. The name kept in the phase state, which classifies the computer,
+// is left as it was given.
+std::string computer_word(std::string_view name) {
+    std::string word(name.substr(0, name.find_last_not_of(' ') + 1));
+    for (char& c : word)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '-';
+    word.erase(0, word.find_first_not_of('-'));
+    while (!word.empty() && word.back() == '-') word.pop_back();
+    return word.empty() ? std::string("IBM-PC") : word;
+}
+
 }  // namespace
 
 // ---- shared services ------------------------------------------------------------
@@ -196,7 +210,7 @@ void Scanner::configuration() {
     source_seen_ = object_seen_ = false;
     auto computer_text = [&](std::string_view name, size_t blanks) {
         ch_->append_template("  ");
-        ch_->append_joined(std::string(name) + std::string(blanks, ' '));
+        ch_->append_joined(computer_word(name) + std::string(blanks, ' '));
         ch_->append_template(".");
     };
     for (long guard = 0; guard < 1000000; ++guard) {
