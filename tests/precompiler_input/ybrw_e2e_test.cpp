@@ -170,6 +170,62 @@ TEST(YbrwInputPass, ConditionalCompilationChosenByTheEnvironment) {
     }
 }
 
+// Conditional blocks that a COPY member opens or closes: the member's lines
+// are read and filtered where the COPY statement stands, before the lines
+// after it, so a block the member opens covers the source's lines up to its
+// END-IF, and a directive error is said at the member's line.
+TEST(YbrwInputPass, ConditionalBlocksAcrossCopyMembers) {
+    TempDir dir;
+    fs::create_directories(dir / "lib");
+    auto display = [](std::initializer_list<const char*> names) {
+        std::string text;
+        for (const char* n : names) text += n[0] == '>' ? fx(n) : fx(std::string("    DISPLAY '") + n + "'");
+        return text;
+    };
+    write_file(dir / "lib" / "OPENS.cpy", display({"M1", ">>IF &QVT_CC = 'YES'", "M2"}));
+    write_file(dir / "lib" / "CLOSES.cpy", display({"M3", ">>ELSE", "M4", ">>END-IF"}));
+    write_file(dir / "lib" / "OUTER.cpy", display({"O1"}) + fx("COPY OPENS.") + display({"O2", ">>END-IF", "O3"}));
+    write_file(dir / "lib" / "LONE.cpy", display({"L1", ">>END-IF"}));
+    const struct {
+        const char* name;
+        std::string body;  // after PROCEDURE DIVISION
+        const char* cc;    // QVT_CC
+        const char* printed;
+        const char* error;  // the diagnostic instead, after the folder
+    } cases[] = {
+        {"opened in the member", display({"A"}) + fx("COPY OPENS.") + display({"B", ">>END-IF", "C"}), "NO",
+         "A\nM1\nC\n", nullptr},
+        {"opened in the member, taken", display({"A"}) + fx("COPY OPENS.") + display({"B", ">>END-IF", "C"}), "YES",
+         "A\nM1\nM2\nB\nC\n", nullptr},
+        {"END-IF right after the COPY", display({"A"}) + fx("COPY OPENS.") + display({">>END-IF", "C"}), "NO",
+         "A\nM1\nC\n", nullptr},
+        {"opened in the source, closed in the member",
+         display({">>IF &QVT_CC = 'YES'", "A"}) + fx("COPY CLOSES.") + display({"C"}), "YES", "A\nM3\nC\n", nullptr},
+        {"nested members", display({"A"}) + fx("COPY OUTER.") + display({"C"}), "NO", "A\nO1\nM1\nO3\nC\n", nullptr},
+        {"nested members, taken", display({"A"}) + fx("COPY OUTER.") + display({"C"}), "YES",
+         "A\nO1\nM1\nM2\nO2\nO3\nC\n", nullptr},
+        {"END-IF of no block in a member", display({"A"}) + fx("COPY LONE.") + display({"C"}), "NO", nullptr,
+         "/lib/LONE.cpy:2: error: 85 "},
+    };
+    for (const auto& c : cases) {
+        write_file(dir / "P.cob", fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. P.") + fx("PROCEDURE DIVISION.") +
+                                      c.body + fx("    STOP RUN."));
+        fs::remove(dir / "OUT.cob");
+        qvtest::RunResult r = qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "P.cob,OUT.cob,OUT.lst;/CC:>"},
+                                          {{"QVT_CC", c.cc}, {"SYSLIB", (dir / "lib").string()}}, dir.path());
+        if (c.error) {
+            EXPECT_EQ(r.exit_code, 1) << c.name;
+            EXPECT_NE(r.err.find(dir.path().string() + c.error), std::string::npos) << c.name << "\n" << r.err;
+            continue;
+        }
+        ASSERT_EQ(r.exit_code, 0) << c.name << "\n" << r.err;
+        qvtest::RunResult cobc = qvtest::run({"/usr/bin/cobc", "-x", "-o", "p", "OUT.cob"}, {}, dir.path());
+        ASSERT_EQ(cobc.exit_code, 0) << c.name << cobc.err << qvtest::read_file(dir / "OUT.cob");
+        EXPECT_EQ(qvtest::run({(dir / "p").string()}, {}, dir.path()).out, c.printed)
+            << c.name << "\n" << qvtest::read_file(dir / "OUT.cob");
+    }
+}
+
 TEST(YbrwInputPass, MissingSourceFailsWithoutAScan) {
     // Whichever way the source is named, the input pass reports it with its
     // own console message on standard error and return code "8": the run ends

@@ -356,8 +356,14 @@ Token InputPass::next_token(Pos& p, bool pattern_side) {
             add(c);
         }
     } else if (c == '.') {
+        // A period that ends its line is a period: the next line is not read
+        // to see whether a digit follows, so a COPY statement ended there
+        // opens its member before the source's next line (or a directive
+        // line before it) is read and filtered.
+        const ChainRecord& r = nodes[p.node].rec;
+        bool line_end = r.end_column && p.col >= r.end_column;
         Pos q = p;
-        int d = next_char(q);
+        int d = line_end ? ' ' : next_char(q);
         if (is_digit(d)) {
             t.kind = TokKind::Word;
             add(c);
