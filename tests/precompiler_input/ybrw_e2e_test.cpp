@@ -226,6 +226,50 @@ TEST(YbrwInputPass, ConditionalBlocksAcrossCopyMembers) {
     }
 }
 
+// Free-format lines hold 255 columns: program text past them is refused at
+// its line (in the source or a member), never cut and left for cobc; a
+// comment that runs past them is only a comment, and a line of 255 columns
+// is whole.
+TEST(YbrwInputPass, FreeFormatTextPastColumn255IsRefusedAtItsLine) {
+    TempDir dir;
+    fs::create_directories(dir / "lib");
+    // DISPLAY "X" ... with `n` literals: 8 + 4n columns, the period after.
+    auto display = [](int n) {
+        std::string text = "DISPLAY";
+        for (int i = 0; i < n; ++i) text += " \"X\"";
+        return text;
+    };
+    const std::string at_255 = display(61) + std::string(2, ' ') + ".";  // the period in column 255
+    const std::string past_255 = display(62) + ".";
+    write_file(dir / "lib" / "LONG.cpy", past_255 + "\n");
+    const struct {
+        const char* name;
+        std::string line;      // the fourth line of the program
+        const char* refused;   // the diagnostic's place; nullptr: it compiles and runs
+    } cases[] = {
+        {"code up to column 255", at_255, nullptr},
+        {"a comment past column 255", display(1) + ". *>" + std::string(300, 'c'), nullptr},
+        {"code past column 255", past_255, "P.cob:5: error: 91 "},
+        {"tabs that carry code past column 255", "\t\t\t\t" + display(54) + ".", "P.cob:5: error: 91 "},
+        {"a member's line past column 255", "COPY LONG.", "LONG.cpy:1: error: 91 "},
+    };
+    for (const auto& c : cases) {
+        write_file(dir / "P.cob", "       >>SOURCE FORMAT FREE\nIDENTIFICATION DIVISION.\nPROGRAM-ID. P.\n"
+                                  "PROCEDURE DIVISION.\n" + c.line + "\nSTOP RUN.\n");
+        qvtest::RunResult r = qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "P.cob,OUT.cob,OUT.lst;"},
+                                          {{"SYSLIB", (dir / "lib").string()}}, dir.path());
+        if (c.refused) {
+            EXPECT_EQ(r.exit_code, 1) << c.name << "\n" << r.err;
+            EXPECT_NE(r.err.find(c.refused), std::string::npos) << c.name << "\n" << r.err;
+            continue;
+        }
+        ASSERT_EQ(r.exit_code, 0) << c.name << "\n" << r.err;
+        qvtest::RunResult cobc = qvtest::run({"/usr/bin/cobc", "-x", "-o", "p", "OUT.cob"}, {}, dir.path());
+        ASSERT_EQ(cobc.exit_code, 0) << c.name << cobc.err << qvtest::read_file(dir / "OUT.cob");
+        EXPECT_EQ(qvtest::run({(dir / "p").string()}, {}, dir.path()).out.find('X'), 0u) << c.name;
+    }
+}
+
 TEST(YbrwInputPass, MissingSourceFailsWithoutAScan) {
     // Whichever way the source is named, the input pass reports it with its
     // own console message on standard error and return code "8": the run ends
