@@ -173,7 +173,8 @@ TEST(YbrwInputPass, ConditionalCompilationChosenByTheEnvironment) {
 // Conditional blocks that a COPY member opens or closes: the member's lines
 // are read and filtered where the COPY statement stands, before the lines
 // after it, so a block the member opens covers the source's lines up to its
-// END-IF, and a directive error is said at the member's line.
+// END-IF (and the text after the COPY statement on its line), and a
+// directive error is said at the member's line.
 TEST(YbrwInputPass, ConditionalBlocksAcrossCopyMembers) {
     TempDir dir;
     fs::create_directories(dir / "lib");
@@ -199,6 +200,10 @@ TEST(YbrwInputPass, ConditionalBlocksAcrossCopyMembers) {
          "A\nM1\nM2\nB\nC\n", nullptr},
         {"END-IF right after the COPY", display({"A"}) + fx("COPY OPENS.") + display({">>END-IF", "C"}), "NO",
          "A\nM1\nC\n", nullptr},
+        {"text after the period", display({"A"}) + fx("COPY OPENS. DISPLAY 'B'") + display({">>END-IF", "C"}), "NO",
+         "A\nM1\nC\n", nullptr},
+        {"text after the period, taken", display({"A"}) + fx("COPY OPENS. DISPLAY 'B'") + display({">>END-IF", "C"}),
+         "YES", "A\nM1\nM2\nB\nC\n", nullptr},
         {"opened in the source, closed in the member",
          display({">>IF &QVT_CC = 'YES'", "A"}) + fx("COPY CLOSES.") + display({"C"}), "YES", "A\nM3\nC\n", nullptr},
         {"nested members", display({"A"}) + fx("COPY OUTER.") + display({"C"}), "NO", "A\nO1\nM1\nO3\nC\n", nullptr},

@@ -832,6 +832,12 @@ void InputPass::pop_level(int end_node) {
     ChainRecord& r = nodes[end_node].rec;
     if (!lv.replaced && r.diagnostic == 0) r.diagnostic = -kDiagNeverApplied;
     nodes[end_node].next = lv.saved_next;
+    // The text after the COPY statement on its line was read before the
+    // member: a conditional block the member leaves open and false covers it.
+    if (skip != '0')
+        for (int id = lv.saved_next; id != 0; id = nodes[id].next)
+            if (nodes[id].rec.kind == kKindMade && nodes[id].rec.exclusion == kExclCode)
+                nodes[id].rec.exclusion = kExclComment;
     if (lv.saved_next) {
         int id = lv.saved_next;
         for (int guard = 0; nodes[id].next && guard < 1 << 30; ++guard) id = nodes[id].next;
