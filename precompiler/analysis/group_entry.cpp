@@ -108,12 +108,15 @@ void ReportAnalysis::entry_start() {
             table(tcb_->entries, ybtab::kRemoveLast);
     } else {
         entry_.name = token_;
+        name_references().note_report_name(token_);
         e.data_name.set(static_cast<int32_t>(write_name(token_)));
         if (names_a_control(token_)) diagnostic_with(399, token_);
     }
+    const uint32_t name_line = ch_->line();
     ch_->take(1);
     std::memcpy(group_.key, common_->key, sizeof group_.key);
     classify();
+    if (!entry_.name.empty() && ch_->line() == name_line) entry_.after_name = before_;
 }
 
 // Whether a control of the report is this one word: a report entry of that

@@ -62,6 +62,7 @@ struct EntryContext {
     uint32_t clause_start = 0;   // read position before the clause word
     std::string clause_word;     // the clause word as written
     std::string name;            // the entry's data-name ("" for FILLER or none)
+    uint32_t after_name = 0;     // read position of the token after the data-name on its line (0: none)
     uint32_t start_line = 0;     // source line of the entry's level number
 };
 

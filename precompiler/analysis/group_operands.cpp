@@ -59,6 +59,14 @@ ClauseExit ReportAnalysis::number_test(bool* value) {
         code_ = code::kUserWord;
         return ClauseExit::Dispatch;
     }
+    // A number right after the entry's data-name: the name is a clause word
+    // misspelt (COLUMM 1), not the end of an entry whose period is missing.
+    if (at == entry_.after_name) {
+        diagnostic_with(3, entry_.name);
+        consume();
+        classify();
+        return ClauseExit::Dispatch;
+    }
     bool error = false;
     const int number = convert_integer(token_, &error);
     if (token_.size() <= 2 && !error && number >= 1 && number <= 99) {

@@ -541,6 +541,7 @@ ClauseExit ReportAnalysis::varying_clause() {
         }
         if (code_ != code::kUserWord) break;
         std::string item = token_;
+        name_references().note_report_name(item);
         ch_->copy(1);
         if (item.size() == 10 && item.rfind("DATA-SUB-", 0) == 0) ch_->diagnostic(318);
         // The counter is declared with the report's data; a data item of the

@@ -15,6 +15,7 @@ namespace ybrw::analysis {
 bool ReportAnalysis::marked_word_as_name() {
     if (!(reserved(code_) && (reserved_mark_ != ' ' || token_ == "FUNC"))) return false;
     ch_->diagnostic(85);
+    marked_word_ = token_;
     code_ = code::kUserWord;
     return true;
 }

@@ -67,6 +67,14 @@ bool ReportAnalysis::identifier_operand(bool continuing) {
     if (!op_.error && !op_.control_reference && !first_word.empty() && first_word != "NONE" &&
         entry_.clause_code != keyword::kSum && entry_.clause_code != keyword::kPresence && !op_.term_operand)
         control_footing_name(first_word);
+    // The first word of a SOURCE or SUM operand must be defined somewhere:
+    // checked once the REPORT SECTION has been read (its entries may be
+    // named before they are described).
+    const bool sum = op_.term_operand || entry_.clause_code == keyword::kSum;
+    if (in_group_ && !op_.error && op_.special == special_register::kNone && !first_word.empty() &&
+        first_word != marked_word_ && (sum || entry_.clause_code == keyword::kSource))
+        name_references().note_use(first_word, op_.start_line,
+                                   sum ? NameReferences::Use::Sum : NameReferences::Use::Source);
     return !op_.error;
 }
 

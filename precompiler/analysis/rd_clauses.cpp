@@ -392,13 +392,14 @@ void ReportAnalysis::control_clause(std::string_view word) {
         // report data, which then cannot take its length.
         if (state_->past_working_storage == '2' && !condition_names().data_name(token_))
             state_->past_working_storage = '1';
+        const std::string token_of_control = token_;
         op_.quiet = true;
         const bool ok = identifier_operand();
         op_.quiet = false;
         const bool special = op_.special != special_register::kNone || token_ == "COLUMN-COUNTER";
         if (ok && op_.subscripted && flagging() > '3') diagnostic_with(193, "SUBSCRIPTED CONTROL");
         if (special || !ok) {
-            ch_->diagnostic(27);
+            diagnostic_with(27, token_of_control);
             if (!ok) {
                 error_flag_ = true;
                 return;
@@ -406,6 +407,7 @@ void ReportAnalysis::control_clause(std::string_view word) {
             continue;
         }
         ++count;
+        name_references().note_use(token_of_control, op_.start_line, NameReferences::Use::Control);
         // A control of the report already written so (IN and OF alike).
         const uint32_t after = ch_->position();
         ch_->set_position(op_.start);

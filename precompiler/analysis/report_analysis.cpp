@@ -22,6 +22,9 @@ void ReportAnalysis::run(PhaseCommonBlock& common, PhaseStateBlock& state, Repor
     params_ = &params;
     tcb_ = &tcb;
     ch_ = &channel;
+    // Whether the program's own WORKING-STORAGE may still follow (its header
+    // was supplied before the report data), before a control changes it.
+    const bool data_may_follow = state.past_working_storage == '2';
     start_up();
     // One body per RD; anything else up to the next RD is reported once and passed over.
     for (long guard = 0; section_state_ == '0' && guard < 1000000; ++guard) {
@@ -37,10 +40,30 @@ void ReportAnalysis::run(PhaseCommonBlock& common, PhaseStateBlock& state, Repor
     // The text ended inside the REPORT SECTION: no PROCEDURE DIVISION
     // follows, and what the report procedures need is not there.
     if (section_state_ == '2') ch_->diagnostic(12);
+    undefined_names(data_may_follow);
     // The generated-code capture ends with the phase, so that whatever a later
     // phase writes goes where that phase sends it.
     tcb.generated_code_text.set(static_cast<int32_t>(ch_->end_capture()));
     common.next_phase.set("RL");
+}
+
+// The SOURCE, SUM and CONTROL names of the REPORT SECTION that nothing
+// defines, each said at its line. Not when the data names are not all known:
+// the scanner passed data text it did not read entry by entry, or the
+// program's own WORKING-STORAGE may follow the REPORT SECTION.
+void ReportAnalysis::undefined_names(bool data_may_follow) {
+    std::vector<NameReferences::Reference> undefined = name_references().take_undefined();
+    if (!name_references().data_known() || data_may_follow) return;
+    const uint32_t line = ch_->line();
+    for (const NameReferences::Reference& r : undefined) {
+        ch_->set_line(r.line);
+        switch (r.use) {
+        case NameReferences::Use::Sum: diagnostic_with(86, r.name); break;
+        case NameReferences::Use::Source: diagnostic_with(416, r.name); break;
+        case NameReferences::Use::Control: diagnostic_with(27, r.name); break;
+        }
+    }
+    ch_->set_line(line);
 }
 
 void ReportAnalysis::start_up() {

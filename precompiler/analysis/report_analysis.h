@@ -22,6 +22,7 @@
 #include "precompiler/analysis/channel.h"
 #include "precompiler/analysis/group_entry.h"
 #include "precompiler/analysis/group_operands.h"
+#include "precompiler/analysis/name_references.h"
 #include "precompiler/common/phase_blocks.h"
 
 namespace ybrw::analysis {
@@ -51,6 +52,7 @@ private:
     void report_body();
     void skip_groups();
     void finish_report();
+    void undefined_names(bool data_may_follow);
     void kept_style_clause();
 
     // ---- report_tokens.cpp ----
@@ -309,6 +311,7 @@ private:
     OperandState op_;
     PositionRecord pending_position_{};  // the VALUE or SOURCE list record waiting to be appended
     char reserved_mark_ = ' ';         // keyword-table mark of the reserved word classified last
+    std::string marked_word_;          // the reserved word last taken as a name (85 said)
     int term_mark_ = 0;                // token count at the last point a SUM term recorded
     bool final_named_ = false;         // the CONTROL clause named FINAL
     int clause_code_ = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "precompiler/analysis/condition_names.h"
+#include "precompiler/analysis/name_references.h"
 
 namespace ybrw::analysis {
 namespace {
@@ -61,6 +62,7 @@ Scanner::Stage Scanner::start_program() {
     // Condition-names of containing programs stay known to contained ones.
     if (state_->program_depth.get() == 1) {
         condition_names().clear();
+        name_references().clear();
         noted_entry_ = UINT32_MAX;
     }
     std::memset(reinterpret_cast<unsigned char*>(state_) + offsetof(PhaseStateBlock, r246), 0, 14);

@@ -112,6 +112,7 @@ private:
     void note_data_entry(int level);
     std::string picture_of_entry();
     bool rest_of_sentence();
+    bool select_entry(uint32_t& last_line);
     bool rest_of_object_computer();
     void skip_to_period();
     void entry_with_subordinates();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "precompiler/analysis/condition_names.h"
+#include "precompiler/analysis/name_references.h"
 #include "precompiler/analysis/scanner.h"
 
 namespace ybrw::analysis {
@@ -29,6 +30,20 @@ int series_number(const std::string& word, size_t start) {
     return value;
 }
 
+// A computer name as the generated paragraph writes it: a COBOL word. The
+// environment may name the computer with characters no word holds
+// (IBM-PC/XT); each of them becomes a hyphen, and a hyphen neither begins nor
+// ends the word. The name kept in the phase state, which classifies the computer,
+// is left as it was given.
+std::string computer_word(std::string_view name) {
+    std::string word(name.substr(0, name.find_last_not_of(' ') + 1));
+    for (char& c : word)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '-';
+    word.erase(0, word.find_first_not_of('-'));
+    while (!word.empty() && word.back() == '-') word.pop_back();
+    return word.empty() ? std::string("IBM-PC") : word;
+}
+
 }  // namespace
 
 // ---- shared services ------------------------------------------------------------
@@ -41,6 +56,7 @@ void Scanner::level_look() {
     if (t == "COPY" || t == "COPYIDMS") {
         copy_flag_ = true;
         level_ = 1;
+        name_references().data_unseen();
     }
     if (level_ > 0 && !copy_flag_) note_data_entry(level_);
     if (level_ == 77) level_ = 1;
@@ -73,7 +89,7 @@ void Scanner::note_data_entry(int level) {
     common_->line_kind.set(kind);
     ch_->restore(token);
     condition_names().note_entry(level, name);
-    if (level != 88 && level != 66)
+    if (level != 88)
         condition_names().note_digits(name, picture_integer_digits(picture), picture_decimal_digits(picture));
 }
 
@@ -196,7 +212,7 @@ void Scanner::configuration() {
     source_seen_ = object_seen_ = false;
     auto computer_text = [&](std::string_view name, size_t blanks) {
         ch_->append_template("  ");
-        ch_->append_joined(std::string(name) + std::string(blanks, ' '));
+        ch_->append_joined(computer_word(name) + std::string(blanks, ' '));
         ch_->append_template(".");
     };
     for (long guard = 0; guard < 1000000; ++guard) {
@@ -467,11 +483,37 @@ void Scanner::select_entries() {
         ch_->capture(text);
     }
     for (long guard = 0; scan_state_ == scan::kSelect && guard < 1000000; ++guard) {
-        ch_->copy_through('.');
+        if (uint32_t last_line = 0; !select_entry(last_line)) {
+            const uint32_t line = ch_->line();
+            ch_->set_line(last_line);
+            ch_->diagnostic(417);
+            ch_->set_line(line);
+            ch_->append_template(".");
+        }
         classify();
         for (int n = 0; copy_flag_ && n < 1000000; ++n) copy_pass_through();
     }
     if (keep) ch_->end_capture();
+}
+
+// The SELECT entry at the read position, copied through its period; false
+// when a division or section header in area A comes first (a period written
+// in column 73 is not program text), which then ends the entry rather than
+// being copied into it. `last_line` is the line of the last token copied.
+bool Scanner::select_entry(uint32_t& last_line) {
+    static const char* const kHeaders[] = {"IDENTIFICATION", "ENVIRONMENT",     "DATA",    "PROCEDURE",
+                                           "I-O-CONTROL",    "WORKING-STORAGE", "LINKAGE", "LOCAL-STORAGE"};
+    for (long guard = 0; guard < 10000000; ++guard) {
+        ch_->look();
+        if (ch_->length() == 0) return false;
+        if (guard > 0 && ch_->area_a() && !ch_->literal())
+            for (const char* header : kHeaders)
+                if (ch_->is(header)) return false;
+        last_line = ch_->line();
+        ch_->copy();
+        if (!ch_->literal() && ch_->is(".")) return true;
+    }
+    return false;
 }
 
 // Each FD or SD entry with its record entries becomes one piece of the FILE

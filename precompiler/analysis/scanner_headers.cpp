@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "precompiler/analysis/name_references.h"
 #include "precompiler/analysis/scanner.h"
 #include "precompiler/frontend/frontend.h"
 
@@ -90,10 +91,14 @@ void Scanner::classify() {
             else if (word == "RD") scan_state_ = scan::kRd, checked = true;
         } else if (std::isalpha(c0)) {
             if (word == "EXEC") {
+                name_references().data_unseen();
                 exec_pass_through();
                 continue;
             }
-            if (word == "COPY" || word == "COPYIDMS") copy_flag_ = true;
+            if (word == "COPY" || word == "COPYIDMS") {
+                copy_flag_ = true;
+                name_references().data_unseen();
+            }
             else if (word.size() <= 16 && search_table(word)) checked = true;
         }
         if (!checked) {

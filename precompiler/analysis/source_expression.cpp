@@ -103,6 +103,17 @@ bool ReportAnalysis::source_expression() {
 
 // One SUM or COUNT term at the read position: its operands, each a
 // function-table entry, and its UPON phrase.
+namespace {
+
+// A literal that is a number (or the figurative ZERO), which a SUM can add.
+bool numeric_literal(std::string_view text) {
+    if (text == "ZERO" || text == "ZEROS" || text == "ZEROES") return true;
+    return !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '+' || text[0] == '-' ||
+                             text[0] == '.' || text[0] == ',');
+}
+
+}  // namespace
+
 void ReportAnalysis::sum_term(bool count) {
     FunctionRecord& f = tcb_->functions.record;
     std::memset(&f, 0, sizeof f);
@@ -142,6 +153,8 @@ void ReportAnalysis::sum_term(bool count) {
         f.operand_tokens.set(static_cast<int16_t>(op_.tokens - term_mark_));
         term_mark_ = op_.tokens;
         if (count && op_.kind != operand_kind::kIdentifier) ch_->diagnostic(327);
+        else if (!count && first_literal && op_.kind == operand_kind::kLiteral && !numeric_literal(first_word))
+            diagnostic_with(84, first_word);  // SUM "A", SUM SPACE: nothing to add
         f.operand_kind = op_.kind;
         f.operand_digits = static_cast<uint8_t>(std::min(255, operand_digits(first_word, first_literal)));
         f.operand_decimals = static_cast<uint8_t>(std::min(255, operand_decimals(first_word, first_literal)));

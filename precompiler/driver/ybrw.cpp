@@ -425,9 +425,9 @@ int run(const Options& o) {
 
     // The generated source: what the phases wrote, or, when none wrote
     // anything, the expanded source as the input pass left it.
-    // A source that cannot be opened (the input pass ends in its state 9)
-    // makes no intermediate file, so an earlier one is not overwritten with
-    // nothing.
+    // A source that cannot be opened (the input pass ends in its state 9),
+    // or that a refused command line left unread (the same state), makes no
+    // intermediate file, so an earlier one is not overwritten with nothing.
     bool nothing_made = !zeltq2rt::output_written() && blocks.file_run.resume_state == 9;
     if (nothing_made && !input_alias.empty())
         std::fprintf(stderr, "ybrw: %s stood for the input source %s\n", input_alias.c_str(), files.source.c_str());

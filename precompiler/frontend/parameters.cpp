@@ -369,6 +369,15 @@ void run_parameter_phase(PhaseCommonBlock& common, PhaseStateBlock& s, CommandLi
         if (o.expansion == '0' && s.component_switches.bytes[3] != '0') o.expansion = '2';
     }
 
+    // A refused command line ends the run here: the names it gave may not be
+    // the ones meant, so no file is read or written under them. The source
+    // counts as not opened (resume state 9), which leaves no intermediate
+    // file behind either.
+    if (working.parser_status != opt::kOk) {
+        f.resume_state = 9;
+        return;
+    }
+
     // The input pass, called again at once while it asks for it.
     do {
         phase_programs().input_pass(common, o, f);

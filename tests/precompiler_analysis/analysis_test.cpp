@@ -405,7 +405,7 @@ TEST_F(Analysis, FirstLevelRefusesSecondLevelClauses) {
 // writer's words in its dialect with 192 and flags more with 193).
 TEST_F(Analysis, FlaggingLevels) {
     std::string source = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. FG.", "DATA DIVISION.", "FILE SECTION.",
-                                "FD P REPORT R.", "01 P-REC PIC X(80).", "REPORT SECTION.",
+                                "FD P REPORT R.", "01 P-REC PIC X(80). 01 X PIC 9 OCCURS 2.", "REPORT SECTION.",
                                 "RD R LINE LIMIT 100 CONTROL X (1).", "01 TYPE DE LINE PLUS 1.", "PROCEDURE DIVISION.",
                                 "    STOP RUN."});
     Outcome one = ybrw_dump_with(source, {"--", "/FG:1"});

@@ -37,12 +37,14 @@ inline std::string field_of(const std::string& dump, const std::string& name) {
 }
 
 // A program whose REPORT SECTION is `rd` (its first line is line 13), with
-// one report file PRT (SELECT line 6, FD line 9).
+// one report file PRT (SELECT line 6, FD line 9) and the data items its
+// cases name (all but YEAR without a picture: their size not known).
 inline std::string program(const std::vector<std::string>& rd, const std::string& fd = "FD PRT REPORT IS SALES.",
                     const std::string& select = "    SELECT PRT ASSIGN TO \"out.txt\" MODE IS PRT1.") {
     std::string text = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. R1.", "ENVIRONMENT DIVISION.",
                               "INPUT-OUTPUT SECTION.", "FILE-CONTROL.", select, "DATA DIVISION.", "FILE SECTION.", fd,
-                              "WORKING-STORAGE SECTION.", "01 YEAR PIC 9(4).", "REPORT SECTION."});
+                              "WORKING-STORAGE SECTION. 01 MONTH. 01 S. 01 U. 01 Z.",
+                              "01 YEAR PIC 9(4). 01 A. 01 B. 01 X. 01 Y. 01 W. 01 T.", "REPORT SECTION."});
     for (const std::string& line : rd) text += "       " + line + "\n";
     return text + fixed({"PROCEDURE DIVISION.", "    STOP RUN."});
 }

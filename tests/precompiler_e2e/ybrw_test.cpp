@@ -113,12 +113,21 @@ TEST_F(Ybrw, UnknownSwitchesAndKeywordsFailWithTheirConsoleMessages) {
         {"hello.cob,hello.cbl,hello.lst;/ZZ:1", "Unknown parameter keyword: ZZ"},
         {"hello.cob,hello.cbl,hello.lst;/LP:0", "Invalid Parameter LP"},
         {"hello.cob,hello.cbl,hello.lst,extra;", "Unexpected additional parameter(s) found"},
+        {"hello a b c", "Unexpected additional parameter(s) found"},
     };
-    for (const Case& c : cases) {
-        auto r = ybrw({"--components=0000", c.text});
-        EXPECT_EQ(r.exit_code, 1) << c.text;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << "\n" << r.err;
-        EXPECT_EQ(r.out.find(c.message), std::string::npos) << c.text << "\n" << r.out;
+    for (const std::string components : {"--components=0000", "--components=2000"}) {
+        for (const Case& c : cases) {
+            auto r = ybrw({components, c.text});
+            EXPECT_EQ(r.exit_code, 1) << c.text;
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << c.text << "\n" << r.err;
+            EXPECT_EQ(r.out.find(c.message), std::string::npos) << c.text << "\n" << r.out;
+            // A refused command line writes nothing under the names it gave.
+            for (const auto& entry : fs::directory_iterator(dir.path())) {
+                if (entry.path().filename() == "hello.cob" || entry.is_directory()) continue;
+                ADD_FAILURE() << c.text << " wrote " << entry.path().filename();
+                fs::remove(entry.path());
+            }
+        }
     }
 }
 
@@ -247,6 +256,29 @@ TEST_F(Ybrw, AnyPathCanBeNamedWithTheDriverOptions) {
         EXPECT_TRUE(entry.path().filename() == "hello.cob" || entry.path().filename() == "copy" ||
                     entry.path().filename() == "hello" || entry.is_directory())
             << entry.path();
+}
+
+// The target computer from the environment: every value the environment
+// may name gives a CONFIGURATION SECTION that cobc compiles, the name
+// written as a word (a "/" in it becomes a hyphen).
+TEST_F(Ybrw, TargetComputerNamesCompile) {
+    const struct {
+        const char* value;
+        const char* object_computer;
+    } cases[] = {
+        {"IBM-PC/XT", "OBJECT-COMPUTER.  IBM-PC-XT."}, {"PC-AT", "OBJECT-COMPUTER.  IC-AT."},
+        {"IBM-370/2", "OBJECT-COMPUTER.  IBM-370."},   {"ICL-2900", "OBJECT-COMPUTER.  ICL-2900."},
+        {"VAX", "OBJECT-COMPUTER.  VAX."},               {"PC/", "OBJECT-COMPUTER.  IC."},
+    };
+    for (const auto& c : cases) {
+        sources();  // compile_and_run leaves its own hello.cob
+        env["ZEL$XC"] = c.value;
+        auto r = ybrw({"hello.cob,hello.cbl,hello.lst;"});
+        ASSERT_EQ(r.exit_code, 0) << c.value << "\n" << r.err;
+        EXPECT_NE(read_file(dir / "hello.cbl").find(c.object_computer), std::string::npos)
+            << c.value << "\n" << read_file(dir / "hello.cbl");
+        EXPECT_EQ(compile_and_run(dir / "hello.cbl"), kHelloOutput) << c.value;
+    }
 }
 
 }  // namespace

@@ -166,10 +166,12 @@ TEST_F(DispatcherTest, NoTraceLinesAtLevelZero) {
     EXPECT_TRUE(console.lines.empty());
 }
 
-TEST_F(DispatcherTest, CommandLineErrorStillRunsThePassThenEnds) {
+// A refused command line ends the run before the input pass: no source is
+// read and no file written under names that may not be the ones meant.
+TEST_F(DispatcherTest, CommandLineErrorEndsTheRunBeforeThePass) {
     set_command_line(blocks.command_line, "PROG;/B");
     call_module();
-    EXPECT_EQ(script.log, (std::vector<std::string>{"IPM"}));
+    EXPECT_TRUE(script.log.empty());
     EXPECT_EQ(blocks.common.return_code, '8');
     EXPECT_EQ(console.lines, (std::vector<std::string>{"Unknown switch: B"}));
     EXPECT_EQ(blocks.common.next_phase, "  ");

@@ -170,6 +170,111 @@ TEST(YbrwInputPass, ConditionalCompilationChosenByTheEnvironment) {
     }
 }
 
+// Conditional blocks that a COPY member opens or closes: the member's lines
+// are read and filtered where the COPY statement stands, before the lines
+// after it, so a block the member opens covers the source's lines up to its
+// END-IF (and the text after the COPY statement on its line), and a
+// directive error is said at the member's line.
+TEST(YbrwInputPass, ConditionalBlocksAcrossCopyMembers) {
+    TempDir dir;
+    fs::create_directories(dir / "lib");
+    auto display = [](std::initializer_list<const char*> names) {
+        std::string text;
+        for (const char* n : names) text += n[0] == '>' ? fx(n) : fx(std::string("    DISPLAY '") + n + "'");
+        return text;
+    };
+    write_file(dir / "lib" / "OPENS.cpy", display({"M1", ">>IF &QVT_CC = 'YES'", "M2"}));
+    write_file(dir / "lib" / "CLOSES.cpy", display({"M3", ">>ELSE", "M4", ">>END-IF"}));
+    write_file(dir / "lib" / "OUTER.cpy", display({"O1"}) + fx("COPY OPENS.") + display({"O2", ">>END-IF", "O3"}));
+    write_file(dir / "lib" / "LONE.cpy", display({"L1", ">>END-IF"}));
+    const struct {
+        const char* name;
+        std::string body;  // after PROCEDURE DIVISION
+        const char* cc;    // QVT_CC
+        const char* printed;
+        const char* error;  // the diagnostic instead, after the folder
+    } cases[] = {
+        {"opened in the member", display({"A"}) + fx("COPY OPENS.") + display({"B", ">>END-IF", "C"}), "NO",
+         "A\nM1\nC\n", nullptr},
+        {"opened in the member, taken", display({"A"}) + fx("COPY OPENS.") + display({"B", ">>END-IF", "C"}), "YES",
+         "A\nM1\nM2\nB\nC\n", nullptr},
+        {"END-IF right after the COPY", display({"A"}) + fx("COPY OPENS.") + display({">>END-IF", "C"}), "NO",
+         "A\nM1\nC\n", nullptr},
+        {"text after the period", display({"A"}) + fx("COPY OPENS. DISPLAY 'B'") + display({">>END-IF", "C"}), "NO",
+         "A\nM1\nC\n", nullptr},
+        {"text after the period, taken", display({"A"}) + fx("COPY OPENS. DISPLAY 'B'") + display({">>END-IF", "C"}),
+         "YES", "A\nM1\nM2\nB\nC\n", nullptr},
+        {"opened in the source, closed in the member",
+         display({">>IF &QVT_CC = 'YES'", "A"}) + fx("COPY CLOSES.") + display({"C"}), "YES", "A\nM3\nC\n", nullptr},
+        {"nested members", display({"A"}) + fx("COPY OUTER.") + display({"C"}), "NO", "A\nO1\nM1\nO3\nC\n", nullptr},
+        {"nested members, taken", display({"A"}) + fx("COPY OUTER.") + display({"C"}), "YES",
+         "A\nO1\nM1\nM2\nO2\nO3\nC\n", nullptr},
+        {"END-IF of no block in a member", display({"A"}) + fx("COPY LONE.") + display({"C"}), "NO", nullptr,
+         "/lib/LONE.cpy:2: error: 85 "},
+    };
+    for (const auto& c : cases) {
+        write_file(dir / "P.cob", fx("IDENTIFICATION DIVISION.") + fx("PROGRAM-ID. P.") + fx("PROCEDURE DIVISION.") +
+                                      c.body + fx("    STOP RUN."));
+        fs::remove(dir / "OUT.cob");
+        qvtest::RunResult r = qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "P.cob,OUT.cob,OUT.lst;/CC:>"},
+                                          {{"QVT_CC", c.cc}, {"SYSLIB", (dir / "lib").string()}}, dir.path());
+        if (c.error) {
+            EXPECT_EQ(r.exit_code, 1) << c.name;
+            EXPECT_NE(r.err.find(dir.path().string() + c.error), std::string::npos) << c.name << "\n" << r.err;
+            continue;
+        }
+        ASSERT_EQ(r.exit_code, 0) << c.name << "\n" << r.err;
+        qvtest::RunResult cobc = qvtest::run({"/usr/bin/cobc", "-x", "-o", "p", "OUT.cob"}, {}, dir.path());
+        ASSERT_EQ(cobc.exit_code, 0) << c.name << cobc.err << qvtest::read_file(dir / "OUT.cob");
+        EXPECT_EQ(qvtest::run({(dir / "p").string()}, {}, dir.path()).out, c.printed)
+            << c.name << "\n" << qvtest::read_file(dir / "OUT.cob");
+    }
+}
+
+// Free-format lines hold 255 columns: program text past them is refused at
+// its line (in the source or a member), never cut and left for cobc; a
+// comment that runs past them is only a comment, and a line of 255 columns
+// is whole.
+TEST(YbrwInputPass, FreeFormatTextPastColumn255IsRefusedAtItsLine) {
+    TempDir dir;
+    fs::create_directories(dir / "lib");
+    // DISPLAY "X" ... with `n` literals: 8 + 4n columns, the period after.
+    auto display = [](int n) {
+        std::string text = "DISPLAY";
+        for (int i = 0; i < n; ++i) text += " \"X\"";
+        return text;
+    };
+    const std::string at_255 = display(61) + std::string(2, ' ') + ".";  // the period in column 255
+    const std::string past_255 = display(62) + ".";
+    write_file(dir / "lib" / "LONG.cpy", past_255 + "\n");
+    const struct {
+        const char* name;
+        std::string line;      // the fourth line of the program
+        const char* refused;   // the diagnostic's place; nullptr: it compiles and runs
+    } cases[] = {
+        {"code up to column 255", at_255, nullptr},
+        {"a comment past column 255", display(1) + ". *>" + std::string(300, 'c'), nullptr},
+        {"code past column 255", past_255, "P.cob:5: error: 91 "},
+        {"tabs that carry code past column 255", "\t\t\t\t" + display(54) + ".", "P.cob:5: error: 91 "},
+        {"a member's line past column 255", "COPY LONG.", "LONG.cpy:1: error: 91 "},
+    };
+    for (const auto& c : cases) {
+        write_file(dir / "P.cob", "       >>SOURCE FORMAT FREE\nIDENTIFICATION DIVISION.\nPROGRAM-ID. P.\n"
+                                  "PROCEDURE DIVISION.\n" + c.line + "\nSTOP RUN.\n");
+        qvtest::RunResult r = qvtest::run({(qvtest::binary_dir() / "ybrw").string(), "P.cob,OUT.cob,OUT.lst;"},
+                                          {{"SYSLIB", (dir / "lib").string()}}, dir.path());
+        if (c.refused) {
+            EXPECT_EQ(r.exit_code, 1) << c.name << "\n" << r.err;
+            EXPECT_NE(r.err.find(c.refused), std::string::npos) << c.name << "\n" << r.err;
+            continue;
+        }
+        ASSERT_EQ(r.exit_code, 0) << c.name << "\n" << r.err;
+        qvtest::RunResult cobc = qvtest::run({"/usr/bin/cobc", "-x", "-o", "p", "OUT.cob"}, {}, dir.path());
+        ASSERT_EQ(cobc.exit_code, 0) << c.name << cobc.err << qvtest::read_file(dir / "OUT.cob");
+        EXPECT_EQ(qvtest::run({(dir / "p").string()}, {}, dir.path()).out.find('X'), 0u) << c.name;
+    }
+}
+
 TEST(YbrwInputPass, MissingSourceFailsWithoutAScan) {
     // Whichever way the source is named, the input pass reports it with its
     // own console message on standard error and return code "8": the run ends

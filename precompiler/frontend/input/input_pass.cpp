@@ -36,6 +36,22 @@ InputPass& pass_state() {
     return state;
 }
 
+// Whether a free-format line holds a "*>" comment (outside a literal)
+// within its 255 columns, so that what a cut dropped after them is comment.
+static bool comment_before_cut(const char line[256]) {
+    char quote = 0;
+    for (int c = 0; c < 254; ++c) {
+        if (quote) {
+            if (line[c] == quote) quote = 0;
+        } else if (line[c] == '"' || line[c] == '\'') {
+            quote = line[c];
+        } else if (line[c] == '*' && line[c + 1] == '>') {
+            return true;
+        }
+    }
+    return false;
+}
+
 int InputPass::new_node() {
     nodes.emplace_back();
     return int(nodes.size() - 1);
@@ -115,6 +131,9 @@ bool InputPass::pull() {
                 }
             }
             analyser->analyse(line, r, lines_read);
+            bool cut = member ? member_reader.line_cut() : main_reader.line_cut();
+            if (cut && analyser->format != '0' && !comment_before_cut(line) && r.diagnostic == 0)
+                r.diagnostic = kDiagLineCut;
         }
         nodes.put(n.rec, r);
         for (const Level& l : levels)

@@ -41,6 +41,7 @@ enum Diag : int {
     kDiagIndicator = 83,
     kDiagCondOpen = 89,   // a conditional-compilation block not closed at the end of the source
     kDiagEndCheck = 90,
+    kDiagLineCut = 91,    // a free-format line with program text past column 255
 };
 
 // A line record in the chain: the header, and the text columns up to the

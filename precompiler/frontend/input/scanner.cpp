@@ -356,8 +356,14 @@ Token InputPass::next_token(Pos& p, bool pattern_side) {
             add(c);
         }
     } else if (c == '.') {
+        // A period that ends its line is a period: the next line is not read
+        // to see whether a digit follows, so a COPY statement ended there
+        // opens its member before the source's next line (or a directive
+        // line before it) is read and filtered.
+        const ChainRecord& r = nodes[p.node].rec;
+        bool line_end = r.end_column && p.col >= r.end_column;
         Pos q = p;
-        int d = next_char(q);
+        int d = line_end ? ' ' : next_char(q);
         if (is_digit(d)) {
             t.kind = TokKind::Word;
             add(c);
@@ -826,6 +832,12 @@ void InputPass::pop_level(int end_node) {
     ChainRecord& r = nodes[end_node].rec;
     if (!lv.replaced && r.diagnostic == 0) r.diagnostic = -kDiagNeverApplied;
     nodes[end_node].next = lv.saved_next;
+    // The text after the COPY statement on its line was read before the
+    // member: a conditional block the member leaves open and false covers it.
+    if (skip != '0')
+        for (int id = lv.saved_next; id != 0; id = nodes[id].next)
+            if (nodes[id].rec.kind == kKindMade && nodes[id].rec.exclusion == kExclCode)
+                nodes[id].rec.exclusion = kExclComment;
     if (lv.saved_next) {
         int id = lv.saved_next;
         for (int guard = 0; nodes[id].next && guard < 1 << 30; ++guard) id = nodes[id].next;

@@ -18,22 +18,23 @@ namespace ybrw::input {
 namespace {
 
 bool needs_fixing(const char* begin, const char* end) {
-    if (end - begin > 256) return true;
+    if (end - begin > 255) return true;
     if (end > begin && end[-1] == '\r') return true;
     return std::memchr(begin, '\t', size_t(end - begin)) != nullptr;
 }
 
 // One physical line into the 256-column form: tabs to stops of 8, CR dropped.
-std::string fix_line(const char* begin, const char* end) {
+// `cut` tells whether text stood past column 255, the last a line holds.
+std::string fix_line(const char* begin, const char* end, bool& cut) {
     if (end > begin && end[-1] == '\r') --end;
     std::string line;
-    for (const char* p = begin; p < end && line.size() < 256; ++p) {
-        if (*p == '\t') {
-            do line.push_back(' ');
-            while (line.size() % 8 != 0 && line.size() < 256);
-        } else {
-            line.push_back(*p);
-        }
+    cut = false;
+    size_t column = 0;
+    for (const char* p = begin; p < end; ++p) {
+        size_t next = *p == '\t' ? (column / 8 + 1) * 8 : column + 1;
+        if (*p != '\t' && *p != ' ' && next > 255) cut = true;
+        for (; column < next; ++column)
+            if (line.size() < 256) line.push_back(*p == '\t' ? ' ' : *p);
     }
     return line;
 }
@@ -120,12 +121,13 @@ size_t LineFile::find_next(size_t keep) {
     if (!nl) nl = end;
     if (needs_fixing(p, nl)) {
         fixed_slot_ ^= 1;
-        fixed_[fixed_slot_] = fix_line(p, nl);
+        fixed_[fixed_slot_] = fix_line(p, nl, next_cut_);
         next_ = fixed_[fixed_slot_];
         next_fixed_ = true;
     } else {
         next_ = std::string_view(p, size_t(nl - p));
         next_fixed_ = false;
+        next_cut_ = false;
     }
     next_start_ = scan_;
     has_next_ = true;
@@ -137,6 +139,7 @@ std::string_view LineFile::take() {
     const std::string_view line = next_;
     const size_t start = next_start_;
     const bool fixed = next_fixed_;
+    cut_ = next_cut_;
     ++taken_;
     // The line taken stays in the window (or in its slot of fixed lines).
     size_t moved = find_next(fixed ? scan_ : start);
@@ -323,6 +326,7 @@ void MemberReader::read(MemberRequest& rq, char line[256]) {
         frontend::console().failure("RME:Error on Read, status=" + file_status(error));
     line_file_ = m.file_id;
     line_number_ = m.file.line_number();
+    line_cut_ = m.file.last_cut();
     copy_line(line, l, m.shift ? 6 : 0);
     std::string_view shifted;
     const std::string_view* ahead = m.file.peek();

@@ -44,6 +44,8 @@ public:
     }
     // The line number (from 1) of the line last taken.
     uint32_t line_number() const { return taken_; }
+    // Whether the line last taken held text past column 255, which is cut.
+    bool last_cut() const { return cut_; }
     // Gives back the file's memory and closes it.
     void close();
 
@@ -56,6 +58,8 @@ private:
     size_t scan_ = 0;                  // where the line after `next_` begins in the window
     size_t next_start_ = 0;            // where `next_` begins in the window (when not fixed)
     bool next_fixed_ = false;          // `next_` is in fixed_[fixed_slot_]
+    bool next_cut_ = false;            // `next_` held text past column 255
+    bool cut_ = false;                 // the line taken last did
     std::string_view next_;            // the line the cursor stands before
     bool has_next_ = false;
     // Lines that needed tabs expanded, a CR dropped or a cut: the line taken
@@ -97,6 +101,8 @@ public:
     void close();
     // The line number (from 1) of the line last delivered.
     uint32_t line_number() const { return file_.line_number(); }
+    // Whether the line last delivered held text past column 255.
+    bool line_cut() const { return file_.last_cut(); }
 
 private:
     LineFile file_;
@@ -140,6 +146,7 @@ public:
     // (zeltq2rt::source_file_id of its path as opened) and its line there.
     uint32_t line_file() const { return line_file_; }
     uint32_t line_number() const { return line_number_; }
+    bool line_cut() const { return line_cut_; }
 
 private:
     struct Member {
@@ -154,6 +161,7 @@ private:
     std::string last_path_;
     uint32_t line_file_ = 0;
     uint32_t line_number_ = 0;
+    bool line_cut_ = false;
 };
 
 // The directories of a library path: the value of `SYSLIB` (or of the named

@@ -1,0 +1,44 @@
+#include "precompiler/analysis/name_references.h"
+
+#include "precompiler/analysis/condition_names.h"
+
+namespace ybrw::analysis {
+namespace {
+
+// Registers a COBOL program may name as data without declaring them, and the
+// items every generated program declares (REPORT-NUMBER, the subscripts).
+bool register_name(std::string_view name) {
+    static const std::set<std::string, std::less<>> kRegisters = {
+        "PAGE-COUNTER", "LINE-COUNTER",  "COLUMN-COUNTER", "CURRENT-DATE", "TIME-OF-DAY",
+        "RETURN-CODE",  "TALLY",         "WHEN-COMPILED",  "SORT-RETURN",  "NUMBER-OF-CALL-PARAMETERS",
+        "LINAGE-COUNTER", "DEBUG-ITEM",  "SORT-CORE-SIZE", "SORT-FILE-SIZE", "SORT-MESSAGE",
+        "SORT-MODE-SIZE", "REPORT-NUMBER",
+    };
+    return kRegisters.count(name) != 0 || name.rfind("DATA-SUB-", 0) == 0;
+}
+
+}  // namespace
+
+void NameReferences::clear() {
+    report_names_.clear();
+    uses_.clear();
+    data_unseen_ = false;
+}
+
+std::vector<NameReferences::Reference> NameReferences::take_undefined() {
+    std::vector<Reference> undefined;
+    for (Reference& use : uses_) {
+        if (condition_names().data_name(use.name) || report_names_.count(use.name) != 0 || register_name(use.name))
+            continue;
+        undefined.push_back(std::move(use));
+    }
+    uses_.clear();
+    return undefined;
+}
+
+NameReferences& name_references() {
+    static NameReferences references;
+    return references;
+}
+
+}  // namespace ybrw::analysis
