@@ -27,6 +27,9 @@ void ReportProcedures::push_level(char kind) {
     l.line_switch = '0';
     l.indicator_kind = e.after_marker;
     l.fixed_place = line_open() && e.fixed_offset.get() != 0;
+    l.positioned_before = false;
+    l.advance_before = -1;
+    l.anchor = 0;
 }
 
 Level* ReportProcedures::innermost() {
@@ -92,6 +95,7 @@ void ReportProcedures::open_loop() {
             ch.play_piece(tcb.line_capture_text);
             g.capture_played = true;
             g.capture_requested = true;
+            if (level != nullptr && e.line_entry.get() != 0) level->positioned_before = true;
         } else if (depth_digit != 0) {
             ch.area_b("MOVE ");
             ch.more(e.column_kind == '1' ? "%RLCT" : "ZERO");
@@ -100,6 +104,18 @@ void ReportProcedures::open_loop() {
         }
     }
     if (r.counter_name.get() == 0) return;
+    // Occurrences down the page whose lines may be left out: two save
+    // slots keep where the next occurrence starts and where the last one
+    // printed ended.
+    if (level != nullptr && r.step.get() != 0 && !line_open() && e.line_entry.get() == 0 && depth_digit == 0 &&
+        e.column_kind == '1' && 2 * g.occurrence_depth <= tcb.deepest_repetition - '0' && conditional_occurrences()) {
+        level->anchor = 2 * g.occurrence_depth - 1;
+        ch.area_b("MOVE %RLCT TO %UCSV");
+        ch.emit_number(level->anchor);
+        ch.more(" %UCSV");
+        ch.emit_number(level->anchor + 1);
+        ch.more(".");
+    }
     ch.area_b("MOVE 0 TO ");
     ch.item(r.counter_name.get());
     ch.more(".");
@@ -125,6 +141,71 @@ void ReportProcedures::open_loop() {
     }
     ch.area_b("ADD 1 TO ");
     ch.item(r.counter_name.get());
+    ch.more(".");
+}
+
+// Does an entry inside the current one carry a presence condition?
+bool ReportProcedures::conditional_occurrences() {
+    const int16_t number = entry_number();
+    const EntryRecord kept = entry();
+    const int16_t level = kept.level.get();
+    bool found = false;
+    int16_t next = kept.next_level.get() > level ? kept.next_entry.get() : int16_t(0);
+    for (int guard = 0; next != 0 && guard < entries.count() && !found; ++guard) {
+        const EntryRecord& inner = entries.read(next);
+        found = inner.condition_kind >= '1' && inner.condition_kind <= '6';
+        next = inner.next_level.get() > level ? inner.next_entry.get() : int16_t(0);
+    }
+    entries.set_current(number);
+    entry() = kept;
+    return found;
+}
+
+// A loop down the page over occurrences that may be left out: one that
+// printed (the line counter moved from its start) ends where it printed
+// and moves the next start STEP lines on; one left out moves nothing.
+void ReportProcedures::anchored_record(const Level& l) {
+    const std::string start = "%UCSV" + std::to_string(l.anchor);
+    const std::string end = "%UCSV" + std::to_string(l.anchor + 1);
+    ch.area_b("IF %RLCT NOT = " + start + " MOVE %RLCT TO " + end);
+    ch.area_b(" ADD " + std::to_string(repetition().step.get()) + " TO " + start + " END-IF");
+}
+
+// After a loop down the page: the line counter goes back to the last line
+// printed. A loop that stepped past its last occurrence takes the step
+// back; one that printed nothing takes back what its own LINE added.
+void ReportProcedures::loop_exit_lines(const Level& l, int32_t w, bool early_exit) {
+    const RepetitionRecord& r = repetition();
+    if (l.anchor != 0) {
+        ch.area_b("MOVE %UCSV");
+        ch.emit_number(l.anchor + 1);
+        ch.more(" TO %RLCT.");
+        return;
+    }
+    if (!early_exit) return;
+    if (r.occurs_minimum.get() > 0) {
+        if (w == 0) return;
+        ch.area_b("SUBTRACT ");
+        ch.emit_number(w);
+        ch.more(" FROM %RLCT.");
+        return;
+    }
+    if (w == 0 && l.advance_before <= 0) return;
+    ch.area_b("IF ");
+    ch.item(r.counter_name.get());
+    if (l.advance_before > 0) {
+        ch.more(" = 0 SUBTRACT ");
+        ch.emit_number(l.advance_before);
+        ch.more(" FROM %RLCT");
+        if (w != 0) ch.area_b(" ELSE");
+    } else {
+        ch.more(" NOT = 0");
+    }
+    if (w != 0) {
+        ch.more(" SUBTRACT ");
+        ch.emit_number(w);
+        ch.more(" FROM %RLCT");
+    }
     ch.more(".");
 }
 
@@ -178,6 +259,7 @@ void ReportProcedures::close_loop(const Level& l) {
         ch.emit_number(g.column_offsets);
         ch.more(".");
     }
+    if (l.anchor != 0 && step != 0 && !line_open()) anchored_record(l);
     if (!early_exit) {
         ch.area_b("IF ");
         ch.item(r.counter_name.get());
@@ -188,9 +270,15 @@ void ReportProcedures::close_loop(const Level& l) {
     const int depth_digit = r.vertical_step_depth - '0';
     int32_t w = 0;
     const bool down_the_page = step != 0 && !line_open();
-    if (down_the_page) {
+    if (down_the_page && l.anchor != 0) {
+        ch.area_b("MOVE %UCSV");
+        ch.emit_number(l.anchor);
+        ch.more(" TO %RLCT");
+    } else if (down_the_page) {
         w = step;
-        if (r.nesting_depth.get() < g.line_origin && depth_digit == 0) w -= l.extent - (l.column_kind > '1' ? 1 : 0);
+        // The occurrence's own lines are positioned inside the loop (the
+        // repeated item encloses the LINE): the step is what they leave.
+        if (r.nesting_depth.get() <= g.line_origin && depth_digit == 0) w -= l.extent - (l.column_kind > '1' ? 1 : 0);
         ch.area_b("ADD ");
         ch.emit_number(depth_digit == 0 ? w : step);
         ch.more(" TO ");
@@ -236,6 +324,7 @@ void ReportProcedures::close_loop(const Level& l) {
             ch.emit_number(g.column_offsets);
             ch.more(" TO COLUMN-COUNTER.");
         }
+        if (down_the_page) loop_exit_lines(l, w, false);
         // The loop falls through here after its last occurrence: the
         // program's own subscripts stepped by the loop get their values back.
         if (r.identifier_counter != '0' && r.varying_text.get() != 0) {
@@ -246,11 +335,7 @@ void ReportProcedures::close_loop(const Level& l) {
         ch.area_a("%U");
         ch.emit_number(l.entry);
         ch.more("OM.");
-        if (down_the_page && w != 0) {
-            ch.area_b("SUBTRACT ");
-            ch.emit_number(w);
-            ch.more(" FROM %RLCT.");
-        }
+        if (down_the_page) loop_exit_lines(l, w, true);
         if (relative_steps) {
             ch.area_b("MOVE %UCEN");
             ch.emit_number(g.column_offsets);
