@@ -20,6 +20,9 @@ const char* const kCases[] = {
     // follows after the last one printed (none printed: after the line
     // before them).
     "occurs_down_page",
+    // An absolute LINE repeated DEPENDING from 0: at 0 the next relative
+    // line follows the line before it, not the absolute one.
+    "depending_absolute_line",
     // COLUMN PLUS and COLUMN + after STEP n: the next clause, not its unit.
     "step_relative_columns",
 };

@@ -37,9 +37,8 @@ struct Level {
     char line_switch = '0';
     char indicator_kind = '0';
     bool fixed_place = false;     // a loop across the line at a fixed place of its record
-    bool positioned_before = false;  // its own LINE is positioned before the loop
-    int32_t advance_before = -1;     // the lines that positioning added (-1: not a plain relative step)
-    int anchor = 0;               // first of the two %UCSV slots of a loop down the page over conditional occurrences
+    int restore_slot = 0;         // %UCSV slot of the line counter before its own LINE (DEPENDING from 0)
+    int anchor = 0;               // first of the two %UCSV slots of a loop down the page over varying occurrences
 };
 // The level stack holds every level a group the layout accepts can open:
 // at most 23 nested items below the 01 entry (more is refused, 203), each
@@ -225,7 +224,7 @@ public:
     void column_setting();
     void open_loop();
     void close_loop(const Level& l);
-    bool conditional_occurrences();
+    bool variable_occurrences();
     void anchored_record(const Level& l);
     void loop_exit_lines(const Level& l, int32_t w, bool early_exit);
     void fixed_loop_end(const Level& l);

@@ -27,8 +27,7 @@ void ReportProcedures::push_level(char kind) {
     l.line_switch = '0';
     l.indicator_kind = e.after_marker;
     l.fixed_place = line_open() && e.fixed_offset.get() != 0;
-    l.positioned_before = false;
-    l.advance_before = -1;
+    l.restore_slot = 0;
     l.anchor = 0;
 }
 
@@ -92,10 +91,19 @@ void ReportProcedures::open_loop() {
     const int depth_digit = r.vertical_step_depth - '0';
     if (r.step.get() != 0 && !line_open() && !g.capture_played) {
         if ((e.line_entry.get() != 0 && depth_digit != g.occurrence_depth) || (e.column_kind > '1' && depth_digit == 0)) {
+            // A line of its own repeated DEPENDING from 0 is positioned
+            // before the loop: the line counter is kept for a count of 0.
+            if (level != nullptr && e.line_entry.get() != 0 && r.depending_kind != '0' &&
+                r.occurs_minimum.get() == 0 && r.occurs_maximum.get() != 0 &&
+                2 * g.occurrence_depth <= tcb.deepest_repetition - '0') {
+                level->restore_slot = 2 * g.occurrence_depth;
+                ch.area_b("MOVE %RLCT TO %UCSV");
+                ch.emit_number(level->restore_slot);
+                ch.more(".");
+            }
             ch.play_piece(tcb.line_capture_text);
             g.capture_played = true;
             g.capture_requested = true;
-            if (level != nullptr && e.line_entry.get() != 0) level->positioned_before = true;
         } else if (depth_digit != 0) {
             ch.area_b("MOVE ");
             ch.more(e.column_kind == '1' ? "%RLCT" : "ZERO");
@@ -104,11 +112,11 @@ void ReportProcedures::open_loop() {
         }
     }
     if (r.counter_name.get() == 0) return;
-    // Occurrences down the page whose lines may be left out: two save
-    // slots keep where the next occurrence starts and where the last one
-    // printed ended.
+    // Occurrences down the page whose lines vary (left out, or repeated a
+    // varying number of times): two save slots keep where the next
+    // occurrence starts and where the last one printed ended.
     if (level != nullptr && r.step.get() != 0 && !line_open() && e.line_entry.get() == 0 && depth_digit == 0 &&
-        e.column_kind == '1' && 2 * g.occurrence_depth <= tcb.deepest_repetition - '0' && conditional_occurrences()) {
+        e.column_kind == '1' && 2 * g.occurrence_depth <= tcb.deepest_repetition - '0' && variable_occurrences()) {
         level->anchor = 2 * g.occurrence_depth - 1;
         ch.area_b("MOVE %RLCT TO %UCSV");
         ch.emit_number(level->anchor);
@@ -144,26 +152,33 @@ void ReportProcedures::open_loop() {
     ch.more(".");
 }
 
-// Does an entry inside the current one carry a presence condition?
-bool ReportProcedures::conditional_occurrences() {
+// Do the lines of the current entry's occurrences vary: does an entry
+// inside it carry a presence condition or repeat by OCCURS DEPENDING?
+bool ReportProcedures::variable_occurrences() {
     const int16_t number = entry_number();
     const EntryRecord kept = entry();
+    const int16_t kept_repetition = repetitions.current();
+    const RepetitionRecord kept_record = repetition();
     const int16_t level = kept.level.get();
     bool found = false;
     int16_t next = kept.next_level.get() > level ? kept.next_entry.get() : int16_t(0);
     for (int guard = 0; next != 0 && guard < entries.count() && !found; ++guard) {
-        const EntryRecord& inner = entries.read(next);
+        const EntryRecord inner = entries.read(next);
         found = inner.condition_kind >= '1' && inner.condition_kind <= '6';
+        if (!found && inner.repetition_entry.get() != 0)
+            found = repetitions.read(inner.repetition_entry.get()).depending_kind != '0';
         next = inner.next_level.get() > level ? inner.next_entry.get() : int16_t(0);
     }
     entries.set_current(number);
     entry() = kept;
+    repetitions.set_current(kept_repetition);
+    repetition() = kept_record;
     return found;
 }
 
-// A loop down the page over occurrences that may be left out: one that
-// printed (the line counter moved from its start) ends where it printed
-// and moves the next start STEP lines on; one left out moves nothing.
+// A loop down the page over occurrences whose lines vary: one that printed
+// (the line counter moved from its start) ends where it printed and moves
+// the next start STEP lines on; one that printed nothing moves nothing.
 void ReportProcedures::anchored_record(const Level& l) {
     const std::string start = "%UCSV" + std::to_string(l.anchor);
     const std::string end = "%UCSV" + std::to_string(l.anchor + 1);
@@ -173,7 +188,8 @@ void ReportProcedures::anchored_record(const Level& l) {
 
 // After a loop down the page: the line counter goes back to the last line
 // printed. A loop that stepped past its last occurrence takes the step
-// back; one that printed nothing takes back what its own LINE added.
+// back; one that printed nothing goes back to where it was before its own
+// LINE.
 void ReportProcedures::loop_exit_lines(const Level& l, int32_t w, bool early_exit) {
     const RepetitionRecord& r = repetition();
     if (l.anchor != 0) {
@@ -190,23 +206,25 @@ void ReportProcedures::loop_exit_lines(const Level& l, int32_t w, bool early_exi
         ch.more(" FROM %RLCT.");
         return;
     }
-    if (w == 0 && l.advance_before <= 0) return;
-    ch.area_b("IF ");
-    ch.item(r.counter_name.get());
-    if (l.advance_before > 0) {
-        ch.more(" = 0 SUBTRACT ");
-        ch.emit_number(l.advance_before);
-        ch.more(" FROM %RLCT");
-        if (w != 0) ch.area_b(" ELSE");
-    } else {
-        ch.more(" NOT = 0");
-    }
-    if (w != 0) {
-        ch.more(" SUBTRACT ");
+    if (l.restore_slot != 0) {
+        ch.area_b("IF ");
+        ch.item(r.counter_name.get());
+        ch.more(" = 0 MOVE %UCSV");
+        ch.emit_number(l.restore_slot);
+        ch.more(" TO %RLCT");
+        if (w != 0) {
+            ch.area_b(" ELSE SUBTRACT ");
+            ch.emit_number(w);
+            ch.more(" FROM %RLCT");
+        }
+        ch.more(".");
+    } else if (w != 0) {
+        ch.area_b("IF ");
+        ch.item(r.counter_name.get());
+        ch.more(" NOT = 0 SUBTRACT ");
         ch.emit_number(w);
-        ch.more(" FROM %RLCT");
+        ch.more(" FROM %RLCT.");
     }
-    ch.more(".");
 }
 
 // Closes an occurrence loop: the step down the page or across the line, the

@@ -338,7 +338,6 @@ void ReportProcedures::line_advance(int32_t n) {
     if (g.capture_requested) tcb.line_capture_text.set(ch.begin_capture(tcb.line_capture_text.get()));
     const char kind = g.line_number_kind;
     bool absolute_move = false;
-    int32_t relative_advance = -1;
     if (kind != '1') {
         // The first line of a body group marks the page as begun (1) unless
         // a group has already ended on it (2): JUST AFTER NEW PAGE reads
@@ -363,7 +362,6 @@ void ReportProcedures::line_advance(int32_t n) {
         absolute_move = true;
     } else if (g.first_line_done) {
         relative_step(n);
-        relative_advance = n;
     } else if (type <= 3) {
         if (g.no_counter_advance != '0') {
             ch.area_b("IF %RFLP = 0");
@@ -408,13 +406,7 @@ void ReportProcedures::line_advance(int32_t n) {
         absolute_move = true;
     } else {
         relative_step(n);
-        relative_advance = n;
     }
-    // A line repeated by its own OCCURS is positioned before the loop: what
-    // it added is taken back when no occurrence prints.
-    Level* loop = innermost();
-    if (loop != nullptr && loop->kind == '0' && loop->entry == entry_number() && loop->positioned_before)
-        loop->advance_before = relative_advance;
     if (absolute_move) {
         if (kind == '4' && type > 3) {
             ch.area_b("MOVE 0 TO %RPSN");
