@@ -10,6 +10,12 @@ void ConditionNames::clear() {
     conditions_.clear();
     digits_.clear();
     decimals_.clear();
+    dimensions_.clear();
+}
+
+int ConditionNames::dimensions_of(std::string_view name) const {
+    auto it = dimensions_.find(name);
+    return it == dimensions_.end() ? 0 : it->second;
 }
 
 void ConditionNames::note_digits(std::string_view name, int digits, int decimals) {
@@ -69,7 +75,7 @@ int picture_integer_digits(std::string_view picture) { return picture_digits(pic
 
 int picture_decimal_digits(std::string_view picture) { return picture_digits(picture, true); }
 
-void ConditionNames::note_entry(int level, std::string_view name) {
+void ConditionNames::note_entry(int level, std::string_view name, bool occurs) {
     if (level == 66) return;
     if (level == 88) {
         Condition c{std::string(name), {}};
@@ -79,7 +85,12 @@ void ConditionNames::note_entry(int level, std::string_view name) {
     }
     if (level == 77) level = 1;
     while (!open_.empty() && open_.back().level >= level) open_.pop_back();
-    open_.push_back({level, std::string(name)});
+    const int dimensions = (open_.empty() ? 0 : open_.back().dimensions) + (occurs ? 1 : 0);
+    open_.push_back({level, std::string(name), dimensions});
+    if (name.empty()) return;
+    auto it = dimensions_.find(name);
+    if (it == dimensions_.end()) dimensions_.emplace(std::string(name), dimensions);
+    else it->second = std::min(it->second, dimensions);
 }
 
 bool ConditionNames::names(std::string_view name, const std::vector<std::string>& qualifiers) const {

@@ -18,8 +18,13 @@ public:
     // Forgets every name (a new source).
     void clear();
     // A data entry of the given level number (77 as 1) and name, in source
-    // order; level 66 entries are passed over.
-    void note_entry(int level, std::string_view name);
+    // order, with or without an OCCURS clause; level 66 entries are passed
+    // over.
+    void note_entry(int level, std::string_view name, bool occurs = false);
+    // The fewest subscripts any data entry named `name` needs (its OCCURS
+    // and those of the groups above it); 0 when one needs none or none has
+    // that name.
+    int dimensions_of(std::string_view name) const;
     // The integer and decimal digits the picture of the entry just noted
     // allows (0 integer digits: no picture, so the entry's size is not known).
     void note_digits(std::string_view name, int digits, int decimals = 0);
@@ -39,6 +44,7 @@ private:
     struct Entry {
         int level;
         std::string name;
+        int dimensions;  // its OCCURS and those of the entries it is subordinate to
     };
     struct Condition {
         std::string name;
@@ -48,6 +54,7 @@ private:
     std::vector<Condition> conditions_;
     std::map<std::string, int, std::less<>> digits_;  // 0 once an entry of the name has no picture
     std::map<std::string, int, std::less<>> decimals_;
+    std::map<std::string, int, std::less<>> dimensions_;
 };
 
 // The integer digits a picture string allows: every digit position before

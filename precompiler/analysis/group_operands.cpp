@@ -191,6 +191,7 @@ ClauseExit ReportAnalysis::operand_steps() {
         }
         end_line = ch_->line();
         if (entry_.list_state == '0') working.digits = identifier_digits();
+        if (entry_.clause_code == keyword::kSource && unsubscripted_table()) entry_.table_source_line = end_line;
         arithmetic_check(op_.kind);
         if (op_.kind == operand_kind::kNone) {
             entry_.source_none = true;
@@ -218,6 +219,32 @@ ClauseExit ReportAnalysis::operand_steps() {
 // The integer digits the pictures of the operand just read allow when it is
 // a lone identifier (0 otherwise or when not known); the token in hand and
 // the read position stay as they were.
+// Whether the operand just read is a name of the program's data (qualified
+// or not) that needs subscripts and has none.
+bool ReportAnalysis::unsubscripted_table() {
+    if (op_.kind != operand_kind::kIdentifier) return false;
+    const uint32_t at = ch_->position();
+    const Channel::Token token = ch_->keep();
+    const uint32_t line = ch_->line();
+    ch_->set_position(op_.start);
+    ch_->look();
+    bool table = !ch_->literal() && condition_names().dimensions_of(ch_->text()) > 0;
+    if (table) {
+        ch_->take(1);
+        for (int guard = 0; guard < kGuard; ++guard) {
+            ch_->look();
+            if (ch_->literal() || !(ch_->is("IN") || ch_->is("OF"))) break;
+            ch_->take(2);
+        }
+        ch_->look();
+        table = ch_->literal() || !ch_->is("(");
+    }
+    ch_->set_position(at);
+    ch_->set_line(line);
+    ch_->restore(token);
+    return table;
+}
+
 int ReportAnalysis::identifier_digits() {
     if (op_.kind != operand_kind::kIdentifier) return 0;
     const uint32_t at = ch_->position();

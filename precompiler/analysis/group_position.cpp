@@ -503,7 +503,8 @@ ClauseExit ReportAnalysis::step_clause() {
         ch_->look();
         bool bad = false;
         int next = ch_->literal() ? 0 : convert_integer(ch_->text(), &bad);
-        if (!bad && next > 0) unit_word = 0;
+        // LINE 5, COLUMN PLUS 1, COLUMN + 1: the word begins the next clause.
+        if ((!bad && next > 0) || (!ch_->literal() && (ch_->is("PLUS") || ch_->is("+")))) unit_word = 0;
         ch_->set_position(kept);
     }
     if (unit == 0) unit = unit_word;

@@ -110,7 +110,7 @@ private:
     void level_look();
     int level_number() const;
     void note_data_entry(int level);
-    std::string picture_of_entry();
+    std::string picture_of_entry(bool* occurs);
     bool rest_of_sentence();
     bool select_entry(uint32_t& last_line);
     bool rest_of_object_computer();

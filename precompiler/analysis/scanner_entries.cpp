@@ -83,30 +83,33 @@ void Scanner::note_data_entry(int level) {
     const uint32_t line = ch_->line();
     ch_->take(2);
     const std::string name(ch_->literal() ? "" : ch_->text());
-    const std::string picture = level == 88 || level == 66 ? std::string() : picture_of_entry();
+    bool occurs = false;
+    const std::string picture = level == 88 || level == 66 ? std::string() : picture_of_entry(&occurs);
     ch_->set_position(at);
     ch_->set_line(line);
     common_->line_kind.set(kind);
     ch_->restore(token);
-    condition_names().note_entry(level, name);
+    condition_names().note_entry(level, name, occurs);
     if (level != 88)
         condition_names().note_digits(name, picture_integer_digits(picture), picture_decimal_digits(picture));
 }
 
 // The PICTURE string of the entry whose name was just read ("" without one),
-// read up to the entry's period.
-std::string Scanner::picture_of_entry() {
+// read up to the entry's period; whether the entry has an OCCURS clause.
+std::string Scanner::picture_of_entry(bool* occurs) {
+    std::string picture;
     for (int guard = 0; guard < 200; ++guard) {
         ch_->take(1);
-        if (ch_->length() == 0 || ch_->area_a() || (!ch_->literal() && ch_->is("."))) return {};
+        if (ch_->length() == 0 || ch_->area_a() || (!ch_->literal() && ch_->is("."))) break;
+        if (!ch_->literal() && ch_->is("OCCURS")) *occurs = true;
         if (ch_->literal() || !(ch_->is("PIC") || ch_->is("PICTURE"))) continue;
         ch_->look();
         if (!ch_->literal() && ch_->is("IS")) ch_->take(1);
         common_->token_class.bytes[2] = '1';
         ch_->take(1);
-        return std::string(ch_->text());
+        picture = std::string(ch_->text());
     }
-    return {};
+    return picture;
 }
 
 // The rest of the OBJECT-COMPUTER paragraph, passed on as rest_of_sentence()

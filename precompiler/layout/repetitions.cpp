@@ -257,6 +257,13 @@ void Phase::close_repetition_level(EntryRecord& e) {
             const char digit = char('0' + std::min<int>(depth, 9));
             if (tcb.horizontal_repetition_depth < digit) tcb.horizontal_repetition_depth = digit;
         }
+        // Repeated down the page with a STEP: the group procedure may keep
+        // the next occurrence's start and the last one's end in two save
+        // slots of its depth.
+        if (gw.open_line_level == 0 && r.occurs_maximum.get() != 0 && r.step.get() != 0) {
+            const char slots = char('0' + std::min<int>(2 * depth, 9));
+            if (tcb.deepest_repetition < slots) tcb.deepest_repetition = slots;
+        }
         if (edi_report() && gw.open_line_level != 0) edi_repetition_end(e, r);
         repetitions.read(level.record) = r;
         repetitions.write_back();

@@ -180,15 +180,16 @@ protected:
 };
 
 // The loop is opened before the line, so the line's field is not subscripted:
-// each occurrence prints a line of its own.
+// each occurrence prints a line of its own. The line's own advance (1) is
+// made inside the loop, so the step adds what is left of STEP 2.
 TEST_F(RoLevelsTest, LoopDownThePageWithEarlyExit) {
     loop(true);
     Lines out = generate();
     EXPECT_EQ(between(out, "MOVE 0 TO K.", "SUBTRACT"),
               (Lines{"    MOVE 0 TO K.", "R--2OL.", "    IF (K = 5) OR (K = N-ROWS AND NOT < 1) GO TO R--2OM.", "    ADD 1 TO K.",
                      "    ADD 1 TO R--1LCT.", "    MOVE A TO R--FD4.", "    MOVE R--FDL3 TO R--1REC",
-                     "    PERFORM R--1L THRU R--1LX.", "    ADD 2 TO R--1LCT", "    GO TO R--2OL.", "R--2OM.",
-                     "    SUBTRACT 2 FROM R--1LCT."}))
+                     "    PERFORM R--1L THRU R--1LX.", "    ADD 1 TO R--1LCT", "    GO TO R--2OL.", "R--2OM.",
+                     "    SUBTRACT 1 FROM R--1LCT."}))
         << joined(out);
 }
 
@@ -208,7 +209,7 @@ TEST_F(RoLevelsTest, LoopWithoutEarlyExitTestsTheCount) {
     loop(false);
     Lines out = generate();
     EXPECT_EQ(between(out, "PERFORM R--1L THRU R--1LX.", "GO TO R--2OL."),
-              (Lines{"    PERFORM R--1L THRU R--1LX.", "    IF K < 5", "    ADD 2 TO R--1LCT", "    GO TO R--2OL."}))
+              (Lines{"    PERFORM R--1L THRU R--1LX.", "    IF K < 5", "    ADD 1 TO R--1LCT", "    GO TO R--2OL."}))
         << joined(out);
 }
 

@@ -32,7 +32,8 @@ TEST_F(RrSet, TheSetTable) {
     const SetCase cases[] = {
         {"SET PAGE TO HOLD.", {"MOVE \"H\" TO R--1HLD ."}, {}},
         {"SET PAGE STATUS TO RELEASE.", {"MOVE SPACE TO R--1HLD ."}, {}},
-        {"SET LINE UP BY 2.", {"SUBTRACT  2 FROM R--1LCT ."}, {}},
+        // Above the page's first line: run-time error 5, the counter kept.
+        {"SET LINE UP BY 2.", {"IF  2 NOT < R--1LCT MOVE 5 TO R--1ERR ELSE SUBTRACT  2 FROM", "R--1LCT END-IF ."}, {}},
         {"SET LINE DOWN N.", {"ADD  N TO R--1LCT ."}, {}},
         {"SET LINE TO 12.", {"MOVE  12 TO R--1ABL SUBTRACT 1 FROM R--1ABL GIVING R--1LCT ."}, {}},
         {"SET LINE TO FIRST DETAIL.", {"MOVE 5 TO R--1ABL SUBTRACT 1 FROM R--1ABL GIVING R--1LCT ."}, {}},

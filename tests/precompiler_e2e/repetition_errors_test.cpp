@@ -6,8 +6,9 @@
 // or STEP on an entry that does not repeat (316, 304), a VARYING counter
 // named as a data item of the program (328), VARYING on one total shown at
 // several places (329), a VARYING counter an enclosing level steps (319),
-// and a repeated group whose STEP is narrower than the group, which spans
-// the occurrences of a field repeated inside it (306).
+// a repeated group whose STEP is narrower than the group, which spans the
+// occurrences of a field repeated inside it (306), and a table of the
+// program named as SOURCE without a subscript (263).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,6 +63,9 @@ const Case kCases[] = {
     {"occurrences 65542 columns wide", "COLUMN 4 PIC X(5) SOURCE W-C OCCURS 8 STEP 9362", ":17: error: 257 "},
     {"VARYING without OCCURS", "COLUMN 4 PIC 99 SOURCE W-A(K) VARYING K", ":19: error: 316 "},
     {"STEP without OCCURS", "COLUMN 4 PIC 99 SOURCE W-A(1) STEP 3", ":19: error: 304 "},
+    // Each occurrence moves one element: the program's table named without
+    // a subscript is refused at the SOURCE (cobc refused the MOVE).
+    {"a table without a subscript as SOURCE", "COLUMN 4 PIC 99 SOURCE W-A OCCURS 3 STEP 3", ":19: error: 263 "},
     // The report writer declares its counters: one named as a data item of
     // the program would be ambiguous wherever it is used (the VARYING
     // clause is on line 20).

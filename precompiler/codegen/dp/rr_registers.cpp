@@ -207,6 +207,15 @@ void StatementRewriting::set_statement() {
             case kHold: out("MOVE %QH%Q TO %U" + number + "HLD"); break;
             case kRelease: out("MOVE SPACE TO %U" + number + "HLD"); break;
             case kUp:
+                if (!column) {
+                    // A line above the page's first is refused at run time
+                    // (error 5): the line counter stays where it is.
+                    with_operand("IF ", " NOT < " + item + " MOVE 5 TO %U" + number + "ERR ELSE SUBTRACT ");
+                    ch.write_text(work);
+                    ch.more(" FROM " + item + " END-IF");
+                    break;
+                }
+                [[fallthrough]];
             case kLeft: with_operand("SUBTRACT ", " FROM " + target); break;
             case kDown:
             case kRight: with_operand("ADD ", " TO " + target); break;

@@ -37,6 +37,8 @@ struct Level {
     char line_switch = '0';
     char indicator_kind = '0';
     bool fixed_place = false;     // a loop across the line at a fixed place of its record
+    int restore_slot = 0;         // %UCSV slot of the line counter before its own LINE (DEPENDING from 0)
+    int anchor = 0;               // first of the two %UCSV slots of a loop down the page over varying occurrences
 };
 // The level stack holds every level a group the layout accepts can open:
 // at most 23 nested items below the 01 entry (more is refused, 203), each
@@ -222,6 +224,9 @@ public:
     void column_setting();
     void open_loop();
     void close_loop(const Level& l);
+    bool variable_occurrences();
+    void anchored_record(const Level& l);
+    void loop_exit_lines(const Level& l, int32_t w, bool early_exit);
     void fixed_loop_end(const Level& l);
     void close_presence_range(const Level& l);
     void close_copy_set();

@@ -27,6 +27,8 @@ void ReportProcedures::push_level(char kind) {
     l.line_switch = '0';
     l.indicator_kind = e.after_marker;
     l.fixed_place = line_open() && e.fixed_offset.get() != 0;
+    l.restore_slot = 0;
+    l.anchor = 0;
 }
 
 Level* ReportProcedures::innermost() {
@@ -89,6 +91,16 @@ void ReportProcedures::open_loop() {
     const int depth_digit = r.vertical_step_depth - '0';
     if (r.step.get() != 0 && !line_open() && !g.capture_played) {
         if ((e.line_entry.get() != 0 && depth_digit != g.occurrence_depth) || (e.column_kind > '1' && depth_digit == 0)) {
+            // A line of its own repeated DEPENDING from 0 is positioned
+            // before the loop: the line counter is kept for a count of 0.
+            if (level != nullptr && e.line_entry.get() != 0 && r.depending_kind != '0' &&
+                r.occurs_minimum.get() == 0 && r.occurs_maximum.get() != 0 &&
+                2 * g.occurrence_depth <= tcb.deepest_repetition - '0') {
+                level->restore_slot = 2 * g.occurrence_depth;
+                ch.area_b("MOVE %RLCT TO %UCSV");
+                ch.emit_number(level->restore_slot);
+                ch.more(".");
+            }
             ch.play_piece(tcb.line_capture_text);
             g.capture_played = true;
             g.capture_requested = true;
@@ -100,6 +112,18 @@ void ReportProcedures::open_loop() {
         }
     }
     if (r.counter_name.get() == 0) return;
+    // Occurrences down the page whose lines vary (left out, or repeated a
+    // varying number of times): two save slots keep where the next
+    // occurrence starts and where the last one printed ended.
+    if (level != nullptr && r.step.get() != 0 && !line_open() && e.line_entry.get() == 0 && depth_digit == 0 &&
+        e.column_kind == '1' && 2 * g.occurrence_depth <= tcb.deepest_repetition - '0' && variable_occurrences()) {
+        level->anchor = 2 * g.occurrence_depth - 1;
+        ch.area_b("MOVE %RLCT TO %UCSV");
+        ch.emit_number(level->anchor);
+        ch.more(" %UCSV");
+        ch.emit_number(level->anchor + 1);
+        ch.more(".");
+    }
     ch.area_b("MOVE 0 TO ");
     ch.item(r.counter_name.get());
     ch.more(".");
@@ -126,6 +150,81 @@ void ReportProcedures::open_loop() {
     ch.area_b("ADD 1 TO ");
     ch.item(r.counter_name.get());
     ch.more(".");
+}
+
+// Do the lines of the current entry's occurrences vary: does an entry
+// inside it carry a presence condition or repeat by OCCURS DEPENDING?
+bool ReportProcedures::variable_occurrences() {
+    const int16_t number = entry_number();
+    const EntryRecord kept = entry();
+    const int16_t kept_repetition = repetitions.current();
+    const RepetitionRecord kept_record = repetition();
+    const int16_t level = kept.level.get();
+    bool found = false;
+    int16_t next = kept.next_level.get() > level ? kept.next_entry.get() : int16_t(0);
+    for (int guard = 0; next != 0 && guard < entries.count() && !found; ++guard) {
+        const EntryRecord inner = entries.read(next);
+        found = inner.condition_kind >= '1' && inner.condition_kind <= '6';
+        if (!found && inner.repetition_entry.get() != 0)
+            found = repetitions.read(inner.repetition_entry.get()).depending_kind != '0';
+        next = inner.next_level.get() > level ? inner.next_entry.get() : int16_t(0);
+    }
+    entries.set_current(number);
+    entry() = kept;
+    repetitions.set_current(kept_repetition);
+    repetition() = kept_record;
+    return found;
+}
+
+// A loop down the page over occurrences whose lines vary: one that printed
+// (the line counter moved from its start) ends where it printed and moves
+// the next start STEP lines on; one that printed nothing moves nothing.
+void ReportProcedures::anchored_record(const Level& l) {
+    const std::string start = "%UCSV" + std::to_string(l.anchor);
+    const std::string end = "%UCSV" + std::to_string(l.anchor + 1);
+    ch.area_b("IF %RLCT NOT = " + start + " MOVE %RLCT TO " + end);
+    ch.area_b(" ADD " + std::to_string(repetition().step.get()) + " TO " + start + " END-IF");
+}
+
+// After a loop down the page: the line counter goes back to the last line
+// printed. A loop that stepped past its last occurrence takes the step
+// back; one that printed nothing goes back to where it was before its own
+// LINE.
+void ReportProcedures::loop_exit_lines(const Level& l, int32_t w, bool early_exit) {
+    const RepetitionRecord& r = repetition();
+    if (l.anchor != 0) {
+        ch.area_b("MOVE %UCSV");
+        ch.emit_number(l.anchor + 1);
+        ch.more(" TO %RLCT.");
+        return;
+    }
+    if (!early_exit) return;
+    if (r.occurs_minimum.get() > 0) {
+        if (w == 0) return;
+        ch.area_b("SUBTRACT ");
+        ch.emit_number(w);
+        ch.more(" FROM %RLCT.");
+        return;
+    }
+    if (l.restore_slot != 0) {
+        ch.area_b("IF ");
+        ch.item(r.counter_name.get());
+        ch.more(" = 0 MOVE %UCSV");
+        ch.emit_number(l.restore_slot);
+        ch.more(" TO %RLCT");
+        if (w != 0) {
+            ch.area_b(" ELSE SUBTRACT ");
+            ch.emit_number(w);
+            ch.more(" FROM %RLCT");
+        }
+        ch.more(".");
+    } else if (w != 0) {
+        ch.area_b("IF ");
+        ch.item(r.counter_name.get());
+        ch.more(" NOT = 0 SUBTRACT ");
+        ch.emit_number(w);
+        ch.more(" FROM %RLCT.");
+    }
 }
 
 // Closes an occurrence loop: the step down the page or across the line, the
@@ -178,6 +277,7 @@ void ReportProcedures::close_loop(const Level& l) {
         ch.emit_number(g.column_offsets);
         ch.more(".");
     }
+    if (l.anchor != 0 && step != 0 && !line_open()) anchored_record(l);
     if (!early_exit) {
         ch.area_b("IF ");
         ch.item(r.counter_name.get());
@@ -188,9 +288,15 @@ void ReportProcedures::close_loop(const Level& l) {
     const int depth_digit = r.vertical_step_depth - '0';
     int32_t w = 0;
     const bool down_the_page = step != 0 && !line_open();
-    if (down_the_page) {
+    if (down_the_page && l.anchor != 0) {
+        ch.area_b("MOVE %UCSV");
+        ch.emit_number(l.anchor);
+        ch.more(" TO %RLCT");
+    } else if (down_the_page) {
         w = step;
-        if (r.nesting_depth.get() < g.line_origin && depth_digit == 0) w -= l.extent - (l.column_kind > '1' ? 1 : 0);
+        // The occurrence's own lines are positioned inside the loop (the
+        // repeated item encloses the LINE): the step is what they leave.
+        if (r.nesting_depth.get() <= g.line_origin && depth_digit == 0) w -= l.extent - (l.column_kind > '1' ? 1 : 0);
         ch.area_b("ADD ");
         ch.emit_number(depth_digit == 0 ? w : step);
         ch.more(" TO ");
@@ -236,6 +342,7 @@ void ReportProcedures::close_loop(const Level& l) {
             ch.emit_number(g.column_offsets);
             ch.more(" TO COLUMN-COUNTER.");
         }
+        if (down_the_page) loop_exit_lines(l, w, false);
         // The loop falls through here after its last occurrence: the
         // program's own subscripts stepped by the loop get their values back.
         if (r.identifier_counter != '0' && r.varying_text.get() != 0) {
@@ -246,11 +353,7 @@ void ReportProcedures::close_loop(const Level& l) {
         ch.area_a("%U");
         ch.emit_number(l.entry);
         ch.more("OM.");
-        if (down_the_page && w != 0) {
-            ch.area_b("SUBTRACT ");
-            ch.emit_number(w);
-            ch.more(" FROM %RLCT.");
-        }
+        if (down_the_page) loop_exit_lines(l, w, true);
         if (relative_steps) {
             ch.area_b("MOVE %UCEN");
             ch.emit_number(g.column_offsets);
