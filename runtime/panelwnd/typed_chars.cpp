@@ -173,7 +173,9 @@ void character_check(FieldMessage& f) {
     if (type == panel::kControlSelector) {
         trace("Selector");
         if (f.c.option(13)) ch = upper(ch);
-        record_field_event(f, 2048 + static_cast<int>(ch & 0xFF), wm::kTypeFieldOther);
+        // The event's number holds a character of one byte (Latin-1, as code
+        // page 1252 has its letters); one past it gives none.
+        if (ch <= 0xFF) record_field_event(f, 2048 + static_cast<int>(ch), wm::kTypeFieldOther);
         f.result = 0;
         return;
     }
