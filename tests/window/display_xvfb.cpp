@@ -155,24 +155,41 @@ TEST(WindowDisplay, LettersBeyondAsciiTypedReachEveryTextKind) {
     const Kind kinds[] = {{"edit", "Edit", WS_BORDER | ES_AUTOHSCROLL},
                           {"multi-line edit", "Edit", WS_BORDER | ES_MULTILINE},
                           {"combo box", "ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL}};
-    // xdotool maps a spare key to each such letter for the moment and maps it
-    // back at once: a letter the program reads only after that comes as no
-    // letter (a layout a person uses stays). So such letters are typed one
-    // at a time, each again if it has not arrived within a few seconds; the
-    // ASCII between them at once.
-    auto parts = [](const std::string& text) {
-        std::vector<std::string> out;
-        for (size_t at = 0; at < text.size();) {
-            size_t n = 1;
-            const bool ascii = static_cast<unsigned char>(text[at]) < 0x80;
-            while (at + n < text.size() && (static_cast<unsigned char>(text[at + n]) < 0x80) == ascii &&
-                   (ascii || (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80))
-                ++n;
-            out.push_back(text.substr(at, n));
-            at += n;
+    // A German layout has ü, ß and € (AltGr+E) on its keys; é and 名 xdotool
+    // maps to a spare key for the moment.
+    if (!fs::exists("/usr/bin/setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed";
+    // The layout goes back to the US one afterwards, for the cases that follow.
+    struct Layout {
+        qvtest::TempDir scratch;
+        ~Layout() { qvtest::run({"/usr/bin/setxkbmap", "us"}, {}, scratch.path()); }
+    } layout;
+    ASSERT_EQ(qvtest::run({"/usr/bin/setxkbmap", "de"}, {}, layout.scratch.path()).exit_code, 0);
+    // The display's connection may read the new layout only after the first
+    // keys have come: a letter is typed until one arrives, before the cases.
+    {
+        qvtest::TempDir home;
+        HWND top = top_at_display(home, "640x480", "Ready");
+        HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 250, 24, top, 1, 0, nullptr);
+        SetFocus(edit);
+        SetTimer(0, 0, 100, 0);
+        char text[16] = {};
+        MSG m{};
+        for (int tries = 0; tries < 20 && !text[0]; ++tries) {
+            auto xdotool = std::async(std::launch::async, [&] { return on_display_window({"type", "\u00fc"}, home.path()); });
+            while (xdotool.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && GetMessageA(&m, 0, 0, 0)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+            for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                 !text[0] && std::chrono::steady_clock::now() < until && GetMessageA(&m, 0, 0, 0);) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+                GetWindowTextA(edit, text, sizeof text);
+            }
         }
-        return out;
-    };
+        ASSERT_STREQ(text, "\u00fc") << "no letter beyond ASCII arrived";
+        DestroyWindow(top);
+    }
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
         qvtest::TempDir home;
@@ -180,26 +197,21 @@ TEST(WindowDisplay, LettersBeyondAsciiTypedReachEveryTextKind) {
         HWND field = CreateWindowExA(0, k.cls, "", WS_CHILD | WS_VISIBLE | k.style, 10, 10, 250, 60, top, 1, 0, nullptr);
         SetFocus(field);
         SetTimer(0, 0, 100, 0);
-        std::string want;
+        auto xdotool = std::async(std::launch::async, [&] {
+            return on_display_window({"type", "--delay", "100", typed}, home.path());
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         char text[64] = {};
         MSG m{};
-        for (const std::string& c : parts(typed)) {
-            want += c;
-            for (int tries = 0; tries < 5 && text != want; ++tries) {
-                auto xdotool = std::async(std::launch::async, [&] { return on_display_window({"type", c}, home.path()); });
-                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-                while ((std::chrono::steady_clock::now() < until ||
-                        xdotool.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) &&
-                       GetMessageA(&m, 0, 0, 0)) {
-                    TranslateMessage(&m);
-                    DispatchMessageA(&m);
-                    GetWindowTextA(field, text, sizeof text);
-                    if (text == want && xdotool.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready) break;
-                }
-                ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-                EXPECT_EQ(xdotool.get().exit_code, 0);
-            }
+        while (GetMessageA(&m, 0, 0, 0)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+            GetWindowTextA(field, text, sizeof text);
+            const bool done = xdotool.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+            if ((done && text == typed) || std::chrono::steady_clock::now() > deadline) break;
         }
+        ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        EXPECT_EQ(xdotool.get().exit_code, 0);
         EXPECT_EQ(std::string(text), typed);
         DestroyWindow(top);
     }
