@@ -52,10 +52,10 @@ std::string line_text(int i) {
 void direct_glyphs(cairo_t* cr, const qvplat::paint::GlyphFace& face, int x, int y, const std::string& text,
                    std::vector<cairo_glyph_t>& glyphs) {
     glyphs.clear();
-    for (char ch : text) {
-        auto byte = static_cast<unsigned char>(ch);
-        if (face.glyph[byte]) glyphs.push_back({face.glyph[byte], double(x + face.offset[byte]), double(y + face.baseline)});
-        x += face.model.char_width(byte);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const qvplat::paint::Glyph g = face.glyph_at(text, i);
+        if (g.index) glyphs.push_back({g.index, double(x + g.offset), double(y + face.baseline)});
+        x += face.model.char_width(static_cast<unsigned char>(text[i]));
     }
     cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
 }

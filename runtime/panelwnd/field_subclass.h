@@ -58,9 +58,9 @@ bool accelerator_event(FieldMessage& f, uint32_t key);
 bool accelerator_match(FieldMessage& f, uint32_t key);
 
 // ---- typed_chars.cpp ---------------------------------------------------------
-// Whether `ch` may be typed into a field of format kind `kind`; `templates`
+// Whether character `ch` (its code) may be typed into a field of format kind `kind`; `templates`
 // are the template characters of an "S" field. Sets the refusal text.
-bool character_valid(unsigned char kind, unsigned char ch, const LocaleBlock& locale, std::string_view templates,
+bool character_valid(unsigned char kind, char32_t ch, const LocaleBlock& locale, std::string_view templates,
                      std::string_view& refusal);
 // The template characters of mask record `record` (placeholder at byte 1),
 // from a work copy bounded to 257 bytes.

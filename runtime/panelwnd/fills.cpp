@@ -7,6 +7,7 @@
 
 #include "qvplat/controls.h"
 #include "qvplat/memory.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/masks/masks.h"
 #include "runtime/panelwnd/list_view.h"
@@ -262,7 +263,7 @@ void store_number(Control& c, int number, int digits) {
 void store_value(Control& c, std::string_view text) {
     if (c.value.empty()) return;
     text = text.substr(0, text.find('\0'));
-    size_t n = std::min(text.size(), c.value.size());
+    size_t n = qvplat::utf8::whole_prefix(text, c.value.size());
     std::memcpy(c.value.data(), text.data(), n);
     std::memset(c.value.data() + n, ' ', c.value.size() - n);
 }
@@ -270,7 +271,8 @@ void store_value(Control& c, std::string_view text) {
 std::string parsed_value(const Control& c, std::string_view parsed) {
     const bool hexadecimal = c.format_kind == 'H';
     if (!hexadecimal) parsed = parsed.substr(0, parsed.find('\0'));
-    std::string value(parsed.substr(0, c.value.size()));
+    // A text longer than the item keeps whole characters only.
+    std::string value(parsed.substr(0, hexadecimal ? c.value.size() : qvplat::utf8::whole_prefix(parsed, c.value.size())));
     value.resize(c.value.size(), hexadecimal ? '\0' : ' ');
     return value;
 }

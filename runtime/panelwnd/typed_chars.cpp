@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <cwctype>
+
+#include <locale.h>
 
 #include "qvplat/clipboard.h"
 #include "qvplat/controls.h"
 #include "qvplat/files.h"
 #include "qvplat/memory.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/field_subclass.h"
 #include "runtime/panelwnd/window_state.h"
@@ -24,14 +28,32 @@ constexpr const char* kNumericRefusal = "Invalid character in numeric field";
 constexpr const char* kHexRefusal = "Hexadecimal characters only (0-9, A-F)";
 
 bool numeric_kind(unsigned char kind) { return kind <= 0x12; }
-bool digit(unsigned char ch) { return ch >= '0' && ch <= '9'; }
-bool alpha(unsigned char ch) { return std::isalpha(ch) != 0 || ch >= 0xC0; }
-bool hex_digit(unsigned char ch) { return digit(ch) || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f'); }
+bool digit(char32_t ch) { return ch >= '0' && ch <= '9'; }
+// A letter: A-Z, a-z, or a letter beyond ASCII by Unicode's classes (é, ß,
+// 名; not €, nor a digit of another script).
+bool alpha(char32_t ch) {
+    if (ch < 0x80) return std::isalpha(static_cast<int>(ch)) != 0;
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return unicode != static_cast<locale_t>(0) && iswalpha_l(static_cast<wint_t>(ch), unicode) &&
+           !iswdigit_l(static_cast<wint_t>(ch), unicode);
+}
+bool hex_digit(char32_t ch) { return digit(ch) || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f'); }
+
+// Each character of the UTF-8 `text` (a byte that starts none as itself).
+template <typename Each>
+void each_character(std::string_view text, Each each) {
+    for (size_t at = 0; at < text.size();) {
+        const qvplat::utf8::Decoded d = qvplat::utf8::decode(text, at);
+        each(d.valid ? d.code : static_cast<unsigned char>(text[at]));
+        at += d.length;
+    }
+}
 bool edit_type(int16_t type) {
     return type == panel::kControlEdit || type == panel::kControlMultiLine || type == panel::kControlValidatedEdit;
 }
 
-char upper(unsigned char ch) { return static_cast<char>(std::toupper(ch)); }
+// A first letter's or a hexadecimal digit's capital (ASCII letters only).
+char32_t upper(char32_t ch) { return ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch; }
 
 void overtype_step(FieldMessage& f) {
     auto selection = static_cast<uint32_t>(ask_control(f, 0x00B0, 0, 0));
@@ -55,7 +77,7 @@ std::string_view field_text(FieldMessage& f) {
 
 // A numeric field whose mask stores no sign (unsigned without a shown
 // plus) cannot keep a minus: it is refused as it is typed.
-bool minus_refused(FieldMessage& f, unsigned char ch) {
+bool minus_refused(FieldMessage& f, char32_t ch) {
     if (ch != '-' || !numeric_kind(f.c.format_kind) || f.c.mask_number == 0) return false;
     std::span<const unsigned char> mask = mask_text(f.panel, f.c.mask_number);
     if (mask.size() < 2) return false;
@@ -65,21 +87,21 @@ bool minus_refused(FieldMessage& f, unsigned char ch) {
 
 }  // namespace
 
-bool character_valid(unsigned char kind, unsigned char ch, const LocaleBlock& locale, std::string_view templates,
+bool character_valid(unsigned char kind, char32_t ch, const LocaleBlock& locale, std::string_view templates,
                      std::string_view& refusal) {
     refusal = {};
     bool valid = true;
     if (numeric_kind(kind)) {
-        valid = digit(ch) || ch == '+' || ch == '-' || ch == locale.decimal_point.bytes[0];
+        valid = digit(ch) || ch == '+' || ch == '-' || ch == static_cast<unsigned char>(locale.decimal_point.bytes[0]);
         refusal = kNumericRefusal;
     } else if (kind == 'S') {
-        valid = digit(ch) || templates.find(static_cast<char>(ch)) != std::string_view::npos;
+        valid = digit(ch) || (ch < 0x80 && templates.find(static_cast<char>(ch)) != std::string_view::npos);
         refusal = kNumericRefusal;
     } else if (kind == '9') {
         valid = digit(ch);
         refusal = kNumericRefusal;
     } else if (kind == 'N') {
-        valid = digit(ch) || ch == '-' || ch == '/' || ch == locale.date_separator.bytes[0];
+        valid = digit(ch) || ch == '-' || ch == '/' || ch == static_cast<unsigned char>(locale.date_separator.bytes[0]);
         refusal = "Date characters only (0-9,/,-)";
     } else if (kind == 'B') {
         valid = alpha(ch);
@@ -118,13 +140,14 @@ int significant_characters(unsigned char kind, std::string_view text) {
         for (char c : text) count += hex_digit(static_cast<unsigned char>(c));
         return count / 2;
     }
-    for (char c : text) {
-        auto ch = static_cast<unsigned char>(c);
+    // A plain field counts bytes, as its item holds them.
+    if (kind != 'B' && kind != 'C' && kind != '9' && kind != 'S' && kind != 'N' && !numeric_kind(kind))
+        return static_cast<int>(text.size());
+    each_character(text, [&](char32_t ch) {
         if (kind == 'B') count += alpha(ch);
         else if (kind == 'C') count += alpha(ch) || digit(ch);
-        else if (kind == '9' || kind == 'S' || kind == 'N' || numeric_kind(kind)) count += digit(ch);
-        else ++count;
-    }
+        else count += digit(ch);
+    });
     return count;
 }
 
@@ -145,24 +168,27 @@ void character_check(FieldMessage& f) {
     locate(f);
     if (f.c.number == 0) return field_default(f);
     int16_t type = f.c.type();
-    auto ch = static_cast<unsigned char>(f.wparam & 0xFF);
+    // The character's code (beyond ASCII too: its text is the UTF-8 of it).
+    auto ch = static_cast<char32_t>(f.wparam);
     if (type == panel::kControlSelector) {
         trace("Selector");
-        if (f.c.option(13)) ch = static_cast<unsigned char>(upper(ch));
-        record_field_event(f, 2048 + ch, wm::kTypeFieldOther);
+        if (f.c.option(13)) ch = upper(ch);
+        // The event's number holds a character of one byte (Latin-1, as code
+        // page 1252 has its letters); one past it gives none.
+        if (ch <= 0xFF) record_field_event(f, 2048 + static_cast<int>(ch), wm::kTypeFieldOther);
         f.result = 0;
         return;
     }
     if (!edit_type(type)) {
         field_default(f);
-        trace("Forward to Windows       (Char/RC)", {ch, static_cast<int32_t>(f.result)});
+        trace("Forward to Windows       (Char/RC)", {static_cast<int32_t>(ch), static_cast<int32_t>(f.result)});
         return;
     }
     if (f.c.option(13)) {
         // The first letter of the field: the selection starts at its beginning
         // (an entered field has all its text selected, the caret at the end).
         auto selection = static_cast<uint32_t>(ask_control(f, 0x00B0, 0, 0));
-        if ((selection & 0xFFFF) == 0) ch = static_cast<unsigned char>(upper(ch));
+        if ((selection & 0xFFFF) == 0) ch = upper(ch);
         f.wparam = ch;
         trace("Caret Pos/Offset (X/Y/Line/Offset)", {0, 0, 0, static_cast<int32_t>(selection & 0xFFFF), "Edit Control"});
     }
@@ -190,7 +216,7 @@ void character_check(FieldMessage& f) {
     // A hexadecimal field shows its digits in upper case: a lower-case
     // digit is taken as the same digit.
     if (f.c.format_kind == 'H' && ch >= 'a' && ch <= 'f') {
-        ch = static_cast<unsigned char>(upper(ch));
+        ch = upper(ch);
         f.wparam = ch;
     }
     if (f.global().typing_mode.bytes[0] == 'O' && ch != 0x08) overtype_step(f);
@@ -224,23 +250,25 @@ void paste_check(FieldMessage& f) {
     if (f.c.format_kind == 'S' && f.c.mask_number != 0)
         templates = template_characters(mask_text(f.panel, f.c.mask_number));
     std::string_view refusal;
-    for (char c : text) {
-        auto ch = static_cast<unsigned char>(c);
-        if (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, templates, refusal) ||
-                           minus_refused(f, ch))) {
-            if (refusal.empty()) refusal = kNumericRefusal;
-            // The paste is refused whole, as each of its characters would
-            // be refused when typed: nothing of it reaches the field. (The
-            // character is not traced: the field may be a password's.)
-            trace("Paste refused");
-            f.result = 0;
-            set_error_text(f, refusal);
-            beep(0);
-            return;
-        }
+    bool refused = false;
+    each_character(text, [&](char32_t ch) {
+        refused = refused || (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, templates,
+                                                              refusal) ||
+                                             minus_refused(f, ch)));
+    });
+    if (refused) {
+        if (refusal.empty()) refusal = kNumericRefusal;
+        // The paste is refused whole, as each of its characters would be
+        // refused when typed: nothing of it reaches the field. (The character
+        // is not traced: the field may be a password's.)
+        trace("Paste refused");
+        f.result = 0;
+        set_error_text(f, refusal);
+        beep(0);
+        return;
     }
     if (f.c.format_kind == 'H' && text.find_first_of("abcdef") != std::string::npos) {
-        for (char& c : text) c = upper(static_cast<unsigned char>(c));
+        for (char& c : text) c = static_cast<char>(upper(static_cast<unsigned char>(c)));
         f.result = ask_control(f, win::EM_REPLACESEL, 1, reinterpret_cast<win::LPARAM>(text.c_str()));
         return;
     }

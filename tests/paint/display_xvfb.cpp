@@ -27,7 +27,7 @@ struct RecordingSink : InputSink {
     bool closed = false;
 
     void key(uint32_t vk, bool down, bool) override { (down ? keys_down : keys_up).push_back(vk); }
-    void character(uint8_t ch) override { characters.push_back(static_cast<char>(ch)); }
+    void character(char32_t ch, bool) override { characters.push_back(static_cast<char>(ch)); }
     void mouse_move(Point) override {}
     void mouse_button(MouseButton button, bool down, Point at, uint32_t) override {
         if (down) clicks.push_back({button, at});

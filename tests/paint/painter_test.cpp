@@ -189,6 +189,29 @@ TEST(Painter, TextIsAsWideAsTheFontModelSays) {
     }
 }
 
+// Texts are UTF-8: a letter beyond ASCII measures and draws as one character
+// (the same glyph as the byte code page 1252 gives it, kept for texts written
+// before), never as the two characters its bytes would be one by one.
+TEST(Painter, TextBeyondAsciiIsOneCharacterEach) {
+    const auto& font = qvplat::FontModel::default_gui();
+    const int32_t letter = font.text_extent("\xFC").cx;
+    EXPECT_EQ(font.text_extent("Gr\u00fc\u00dfe").cx, font.text_extent("Gre").cx + 2 * letter);
+    EXPECT_EQ(font.text_extent("\u540d\u20ac").cx, 2 * letter);
+    auto drawn = [](const std::string& text) {
+        Surface s(60, 20, kWhite);
+        DcState st;
+        Painter p(s, st);
+        p.text_out({2, 2}, text);
+        std::string pixels;
+        for (int32_t y = 0; y < 20; ++y)
+            for (int32_t x = 0; x < 60; ++x) pixels += s.pixel(x, y) == kWhite ? '.' : '#';
+        return pixels;
+    };
+    EXPECT_EQ(drawn("a\u00fcb"), drawn("a\xFC" "b"));
+    EXPECT_EQ(drawn("caf\u00e9"), drawn("caf\xE9"));
+    EXPECT_NE(drawn("\u00fc"), drawn("\u00c3\u00bc")) << "the bytes of \u00fc drawn one by one";
+}
+
 TEST(Painter, OpaqueTextFillsItsCells) {
     Surface s(100, 20, kWhite);
     DcState st;

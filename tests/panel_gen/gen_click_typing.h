@@ -70,6 +70,9 @@ void add_click_typing(std::vector<Candidate>& out, const Sim& s, int index) {
         const bool blank = shows_blank_template(c);
         const std::string shown = c.text;
         const int at = pick(rng, static_cast<int>(c.text.size()) + 1);
+        // The caret stands between two characters, never inside one.
+        if (at < static_cast<int>(c.text.size()) && qvplat::utf8::continuation(static_cast<unsigned char>(c.text[static_cast<size_t>(at)])))
+            return false;
         s.focus = index;
         c.selection_known = true;
         c.anchor = blank ? 0 : at;

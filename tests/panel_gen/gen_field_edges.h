@@ -297,7 +297,8 @@ void add_combo_long_paste(std::vector<Candidate>& out, const Sim& s, int index) 
         a.row = Row{c.name, c.style, "Ctrl+V longer than the item"};
         s.clipboard = text;
         c.marks.assign(c.items.size(), false);
-        c.value = (text + text).substr(0, item);
+        // Cut to whole characters: a text beyond ASCII may end inside one.
+        c.value = padded((text + text).substr(0, qvplat::utf8::whole_prefix(text + text, item)), item);
         c.typed = false;
         focus_by_keyboard(s, tab_next(s, index, 1));
         s.autoskipped = index;

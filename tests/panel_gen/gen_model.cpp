@@ -17,6 +17,7 @@
 #include "qvplat/controls.h"
 #include "qvplat/gdi.h"
 #include "qvplat/memory.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/common/list_view_records.h"
 #include "runtime/common/panel_records.h"
@@ -667,6 +668,10 @@ Candidate click_into_edit(int index, const Row& row) {
     };
 }
 
+// The positions of the characters (UTF-8) before and after `pos`.
+int char_before(const Control& c, int pos) { return static_cast<int>(qvplat::utf8::previous(c.text, static_cast<size_t>(pos))); }
+int char_after(const Control& c, int pos) { return static_cast<int>(qvplat::utf8::next(c.text, static_cast<size_t>(pos))); }
+
 // One of the caret keys, Backspace, Delete, Ctrl+C or Ctrl+V on an edit whose
 // text and selection the model knows, as an edit does it. `takes` says
 // whether the field takes a pasted character (a paste holding one it does not
@@ -684,14 +689,14 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
     else if (k == "End") c.caret = c.anchor = len;
     else if (k == "Left" || k == "Right") {
         if (has_selection) return false;
-        c.caret = c.anchor = std::clamp(c.caret + (k == "Left" ? -1 : 1), 0, len);
-    } else if (k == "Shift+Left") c.caret = std::max(0, c.caret - 1);
-    else if (k == "Shift+Right") c.caret = std::min(len, c.caret + 1);
+        c.caret = c.anchor = k == "Left" ? char_before(c, c.caret) : char_after(c, c.caret);
+    } else if (k == "Shift+Left") c.caret = char_before(c, c.caret);
+    else if (k == "Shift+Right") c.caret = char_after(c, c.caret);
     else if (k == "Back" || k == "Delete") {
         if (!has_selection) {
             if (k == "Back" ? c.caret == 0 : c.caret == len) return false;
-            if (k == "Back") --c.anchor;
-            else ++c.caret;
+            if (k == "Back") c.anchor = char_before(c, c.caret);
+            else c.caret = char_after(c, c.caret);
         }
         replace_selection(c, "");
         return after(c);
@@ -735,6 +740,7 @@ bool edit_key(Sim& s, Control& c, const std::string& k, Act& a, const std::funct
 #include "tests/panel_gen/gen_lvlabels.h"
 #include "tests/panel_gen/gen_help.h"
 #include "tests/panel_gen/gen_field_edges.h"
+#include "tests/panel_gen/gen_beyond_ascii.h"
 
 void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, bool pending) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
@@ -743,6 +749,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
     const bool focused = s.focus == index;
     add_context_actions(out, s, index);
     if (add_edge_actions(out, s, index)) return;
+    add_beyond_ascii_actions(out, s, index);
     switch (cc.kind) {
         case Kind::edit:
             add_click_typing(out, s, index);

@@ -15,6 +15,7 @@
 #include "qvplat/property_sheet.h"
 #include "qvplat/registry.h"
 #include "qvplat/ui_journal.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/field_subclass.h"
 #include "tests/manager/manager_fixture.h"
@@ -39,26 +40,33 @@ TEST(TypedCharacters, ValidityAndRefusalByFormatKind) {
         const char* refusal;
     };
     const Case cases[] = {
-        {2, "19+-,", "a.x ", "Invalid character in numeric field"},
-        {0x12, "0", "A", "Invalid character in numeric field"},
-        {'S', "09()- ", ".a", "Invalid character in numeric field"},
-        {'9', "0123456789", "a-.", "Invalid character in numeric field"},
-        {'N', "09/-.", "a:", "Date characters only (0-9,/,-)"},
-        {'B', "aZ", "1 -", "Alphabetic characters only (A-Z)"},
-        {'C', "aZ09", " -.", "AlphaNumeric characters only (A-Z and 0-9)"},
-        {'H', "09AFaf ", "gG-x.", "Hexadecimal characters only (0-9, A-F)"},
-        {'A', "a1 -.~", "", ""},
+        {2, "19+-,", "a.x \u00fc\u20ac\u00b9", "Invalid character in numeric field"},
+        {0x12, "0", "A\u0660", "Invalid character in numeric field"},
+        {'S', "09()- ", ".a\u00e9", "Invalid character in numeric field"},
+        {'9', "0123456789", "a-.\u00df", "Invalid character in numeric field"},
+        {'N', "09/-.", "a:\u540d", "Date characters only (0-9,/,-)"},
+        {'B', "aZ\u00fc\u00df\u00e9\u00c9\u540d", "1 -\u20ac\u00d7", "Alphabetic characters only (A-Z)"},
+        {'C', "aZ09\u00fc\u540d", " -.\u20ac", "AlphaNumeric characters only (A-Z and 0-9)"},
+        {'H', "09AFaf ", "gG-x.\u00e9\u00c1", "Hexadecimal characters only (0-9, A-F)"},
+        {'A', "a1 -.~\u00fc\u00df\u00e9\u20ac\u540d", "", ""},
+    };
+    // The characters of a UTF-8 text, as WM_CHAR carries them (their codes).
+    auto codes = [](std::string_view text) {
+        std::vector<char32_t> out;
+        for (size_t at = 0; at < text.size(); at += qvplat::utf8::decode(text, at).length)
+            out.push_back(qvplat::utf8::decode(text, at).code);
+        return out;
     };
     for (const Case& c : cases) {
         std::string_view refusal;
-        for (const char* ch = c.accepted; *ch; ++ch) {
-            EXPECT_TRUE(qv::panelwnd::character_valid(c.kind, static_cast<unsigned char>(*ch), locale, "() -", refusal))
-                << c.kind << " '" << *ch << "'";
+        for (char32_t ch : codes(c.accepted)) {
+            EXPECT_TRUE(qv::panelwnd::character_valid(c.kind, ch, locale, "() -", refusal))
+                << c.kind << " U+" << std::hex << static_cast<uint32_t>(ch);
             EXPECT_EQ(refusal, "");
         }
-        for (const char* ch = c.refused; *ch; ++ch) {
-            EXPECT_FALSE(qv::panelwnd::character_valid(c.kind, static_cast<unsigned char>(*ch), locale, "() -", refusal))
-                << c.kind << " '" << *ch << "'";
+        for (char32_t ch : codes(c.refused)) {
+            EXPECT_FALSE(qv::panelwnd::character_valid(c.kind, ch, locale, "() -", refusal))
+                << c.kind << " U+" << std::hex << static_cast<uint32_t>(ch);
             EXPECT_EQ(refusal, c.refusal);
         }
     }
@@ -81,8 +89,12 @@ TEST(TypedCharacters, SignificantCharactersByKind) {
         const char* text;
         int count;
     };
-    const Case cases[] = {{2, "-12.50", 4}, {'S', "(555) 123", 6}, {'N', "12/31/05", 6}, {'B', "ab1 c", 3},
-                          {'C', "ab1 -c", 4}, {'A', "ab 1", 4}, {'H', "0A 1b 2", 2}};
+    // A letter beyond ASCII is one letter of its bytes; a plain field counts
+    // bytes, as its item holds them.
+    const Case cases[] = {{2, "-12.50", 4},     {'S', "(555) 123", 6}, {'N', "12/31/05", 6},
+                          {'B', "ab1 c", 3},     {'C', "ab1 -c", 4},    {'A', "ab 1", 4},
+                          {'H', "0A 1b 2", 2},   {'B', "Gr\u00fc\u00dfe", 5}, {'C', "\u540d1\u20ac", 2},
+                          {'A', "\u00fc\u540d", 5}};
     for (const Case& c : cases) EXPECT_EQ(qv::panelwnd::significant_characters(c.kind, c.text), c.count) << c.text;
 }
 

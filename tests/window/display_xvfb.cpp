@@ -141,6 +141,82 @@ TEST(WindowDisplay, TypingIntoAnEditReachesItsText) {
     DestroyWindow(top);
 }
 
+// Letters beyond ASCII typed at the display (xdotool types each by a key it
+// maps to the letter, as a keyboard layout has it) reach each text kind as
+// UTF-8.
+TEST(WindowDisplay, LettersBeyondAsciiTypedReachEveryTextKind) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    const std::string typed = "Gr\u00fc\u00dfe caf\u00e9 \u20ac\u540d\u524d";
+    struct Kind {
+        const char* name;
+        const char* cls;
+        DWORD style;
+    };
+    const Kind kinds[] = {{"edit", "Edit", WS_BORDER | ES_AUTOHSCROLL},
+                          {"multi-line edit", "Edit", WS_BORDER | ES_MULTILINE},
+                          {"combo box", "ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL}};
+    // A German layout has ü, ß and € (AltGr+E) on its keys; é and 名 xdotool
+    // maps to a spare key for the moment.
+    if (!fs::exists("/usr/bin/setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed";
+    // The layout goes back to the US one afterwards, for the cases that follow.
+    struct Layout {
+        qvtest::TempDir scratch;
+        ~Layout() { qvtest::run({"/usr/bin/setxkbmap", "us"}, {}, scratch.path()); }
+    } layout;
+    ASSERT_EQ(qvtest::run({"/usr/bin/setxkbmap", "de"}, {}, layout.scratch.path()).exit_code, 0);
+    // The display's connection may read the new layout only after the first
+    // keys have come: a letter is typed until one arrives, before the cases.
+    {
+        qvtest::TempDir home;
+        HWND top = top_at_display(home, "640x480", "Ready");
+        HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 250, 24, top, 1, 0, nullptr);
+        SetFocus(edit);
+        SetTimer(0, 0, 100, 0);
+        char text[16] = {};
+        MSG m{};
+        for (int tries = 0; tries < 20 && !text[0]; ++tries) {
+            auto xdotool = std::async(std::launch::async, [&] { return on_display_window({"type", "\u00fc"}, home.path()); });
+            while (xdotool.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && GetMessageA(&m, 0, 0, 0)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+            for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                 !text[0] && std::chrono::steady_clock::now() < until && GetMessageA(&m, 0, 0, 0);) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+                GetWindowTextA(edit, text, sizeof text);
+            }
+        }
+        ASSERT_STREQ(text, "\u00fc") << "no letter beyond ASCII arrived";
+        DestroyWindow(top);
+    }
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        qvtest::TempDir home;
+        HWND top = top_at_display(home, "640x480", "Typing");
+        HWND field = CreateWindowExA(0, k.cls, "", WS_CHILD | WS_VISIBLE | k.style, 10, 10, 250, 60, top, 1, 0, nullptr);
+        SetFocus(field);
+        SetTimer(0, 0, 100, 0);
+        auto xdotool = std::async(std::launch::async, [&] {
+            return on_display_window({"type", "--delay", "100", typed}, home.path());
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        char text[64] = {};
+        MSG m{};
+        while (GetMessageA(&m, 0, 0, 0)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+            GetWindowTextA(field, text, sizeof text);
+            const bool done = xdotool.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+            if ((done && text == typed) || std::chrono::steady_clock::now() > deadline) break;
+        }
+        ASSERT_EQ(xdotool.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        EXPECT_EQ(xdotool.get().exit_code, 0);
+        EXPECT_EQ(std::string(text), typed);
+        DestroyWindow(top);
+    }
+}
+
 // A window left standing costs next to nothing: the screen is sent to the
 // display when it changes, not at every turn of the message loop. Measured
 // as the process's processor time over two seconds of the loop (a loaded
@@ -828,8 +904,8 @@ TEST(WindowDisplay, ClipboardTextIsTheDesktopsBothWays) {
     CreateWindowExA(0, "Static", "Clipboard", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 120, 0, 0, 0, nullptr);
     SetTimer(0, 0, 100, 0);
 
-    // The program's CF_TEXT (code page 1252, CR LF) reaches the desktop as UTF-8 with LF.
-    const char text[] = "one\r\ntwo \xE9\x80";
+    // The program's CF_TEXT (UTF-8, CR LF) reaches the desktop with LF.
+    const char text[] = "one\r\ntwo \u00e9\u20ac";
     ASSERT_TRUE(OpenClipboard(0));
     EmptyClipboard();
     HANDLE block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
@@ -838,11 +914,11 @@ TEST(WindowDisplay, ClipboardTextIsTheDesktopsBothWays) {
     CloseClipboard();
     EXPECT_EQ(desktop_clipboard(home.dir.path()), "one\ntwo \u00e9\u20ac");
 
-    // The desktop's text reads as each text format; what 1252 lacks becomes '?'.
+    // The desktop's text reads as each text format, every character kept.
     put_on_desktop("alpha\nbeta \u00fc\u2603", home.dir.path());
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
-    EXPECT_EQ(clipboard_bytes(CF_TEXT), std::string("alpha\r\nbeta \xFC?", 14) + '\0');
-    EXPECT_EQ(clipboard_bytes(CF_OEMTEXT), std::string("alpha\r\nbeta \xFC?", 14) + '\0');
+    EXPECT_EQ(clipboard_bytes(CF_TEXT), std::string("alpha\r\nbeta \u00fc\u2603") + '\0');
+    EXPECT_EQ(clipboard_bytes(CF_OEMTEXT), std::string("alpha\r\nbeta \u00fc\u2603") + '\0');
     std::u16string wide = u"alpha\r\nbeta \u00fc\u2603";
     EXPECT_EQ(clipboard_bytes(CF_UNICODETEXT),
               std::string(reinterpret_cast<const char*>(wide.c_str()), (wide.size() + 1) * 2));
@@ -871,7 +947,7 @@ TEST(WindowDisplay, EditCopiesToAndPastesFromTheDesktopsClipboard) {
     SendMessageA(edit, WM_PASTE, 0, 0);
     char got[32] = {};
     GetWindowTextA(edit, got, sizeof got);
-    EXPECT_STREQ(got, "pasted \xE4");
+    EXPECT_STREQ(got, "pasted \u00e4");
 }
 
 }  // namespace

@@ -62,9 +62,13 @@ public:
     // left and right Shift, Ctrl and Alt reported as VK_SHIFT, VK_CONTROL
     // and VK_MENU.
     virtual void key(uint32_t vk, bool down, bool repeat) = 0;
-    // The character a key press typed (after the keyboard layout), one byte
-    // of the system code page; it follows the key-down that typed it.
-    virtual void character(uint8_t ch) = 0;
+    // The character a key press typed (after the keyboard layout or an input
+    // method), as its Unicode code; it follows the key-down that typed it.
+    // `by_key`: the key was handed to key() and is one that makes this
+    // character anyway (an ASCII character of a key the display maps, or a
+    // Ctrl character); false for what only the layout or the input method
+    // makes (a letter beyond ASCII, a character of a key with no virtual key).
+    virtual void character(char32_t ch, bool by_key) = 0;
     virtual void mouse_move(Point at) = 0;
     // A button went down or up; `time_ms` is when, in milliseconds of the
     // display's own clock (only the difference of two presses counts).

@@ -9,7 +9,9 @@
 //     letters 2 (i, j, l) to 8 (w);
 //   - the 52 letters A-Z and a-z measure 312 pixels together, so the
 //     horizontal dialog base unit is 6 and the vertical one 13;
-//   - bytes below 0x20 and 0x7F measure 0; every byte from 0x80 measures 6.
+//   - bytes below 0x20 and 0x7F measure 0; a character beyond ASCII (texts
+//     are UTF-8) measures 6: its first byte (0xC0 to 0xFF) 6, the bytes
+//     that continue it (0x80 to 0xBF) 0.
 // Text metrics: height 13, ascent 10, descent 3, internal leading 2,
 // external leading 0, average character width 5 (the width of "x"),
 // maximum character width 11, weight 400.

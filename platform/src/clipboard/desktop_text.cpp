@@ -12,8 +12,8 @@ namespace {
 
 using win::WCHAR;
 
-// The code page of an 8-bit text format.
-win::UINT code_page_of(uint32_t format) { return format == win::CF_OEMTEXT ? win::CP_OEMCP : win::CP_ACP; }
+// The 8-bit text formats hold UTF-8, as every text of a program does.
+constexpr win::UINT kTextCodePage = win::CP_UTF8;
 
 // UTF-16 of the block up to its first NUL.
 std::u16string wide_of(uint32_t format, std::string_view block) {
@@ -29,7 +29,7 @@ std::u16string wide_of(uint32_t format, std::string_view block) {
     block = block.substr(0, block.find('\0'));
     if (block.empty()) return wide;
     std::vector<WCHAR> out(block.size());
-    int n = win::MultiByteToWideChar(code_page_of(format), 0, block.data(), static_cast<int>(block.size()),
+    int n = win::MultiByteToWideChar(kTextCodePage, 0, block.data(), static_cast<int>(block.size()),
                                      out.data(), static_cast<int>(out.size()));
     wide.assign(out.begin(), out.begin() + std::max(n, 0));
     return wide;
@@ -75,7 +75,7 @@ std::string block_of(uint32_t format, std::string_view utf8) {
         if (wide[i] == u'\n' && (i == 0 || wide[i - 1] != u'\r')) lines += u'\r';
         lines += wide[i];
     }
-    if (format != win::CF_UNICODETEXT) return narrow_of(lines, code_page_of(format), 1) + '\0';
+    if (format != win::CF_UNICODETEXT) return narrow_of(lines, kTextCodePage, 3) + '\0';
     std::string out;
     for (char16_t unit : lines) {
         out += static_cast<char>(unit & 0xFF);

@@ -31,7 +31,10 @@ constexpr unsigned char kAsciiWidths[95] = {
 
 unsigned char base_width(unsigned c) {
     if (c < 0x20 || c == 0x7F) return 0;
-    if (c >= 0x80) return kHighByteWidth;
+    // Texts are UTF-8: a character beyond ASCII measures at its first byte,
+    // the bytes that continue it measure nothing.
+    if (c >= 0x80 && c < 0xC0) return 0;
+    if (c >= 0xC0) return kHighByteWidth;
     return kAsciiWidths[c - 0x20];
 }
 

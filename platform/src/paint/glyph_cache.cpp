@@ -5,6 +5,7 @@
 #include "glyph_cache.h"
 
 #include "code_page.h"
+#include "qvplat/utf8.h"
 
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -102,24 +103,53 @@ std::unique_ptr<GlyphFace> realise(const FontSpec& spec) {
     cairo_font_options_destroy(options);
     cairo_font_face_destroy(font_face);
 
-    FT_Face ft = cairo_ft_scaled_font_lock_face(face->font);
-    for (unsigned byte = 0; byte < 256; ++byte) {
-        char32_t cp = code_page_to_unicode(static_cast<uint8_t>(byte));
-        int32_t cell = face->model.char_width(static_cast<unsigned char>(byte));
-        if (cp == 0 || cell == 0 || !ft) continue;
-        unsigned long index = FT_Get_Char_Index(ft, cp);
-        if (index == 0) continue;
-        cairo_glyph_t glyph{index, 0, 0};
-        cairo_text_extents_t extents;
-        cairo_scaled_font_glyph_extents(face->font, &glyph, 1, &extents);
-        face->glyph[byte] = index;
-        face->offset[byte] = static_cast<int32_t>(std::lround((cell - extents.x_advance) / 2));
+    for (unsigned byte = 0x20; byte < 0x80; ++byte) {
+        const char ch = static_cast<char>(byte);
+        face->ascii[byte] = face->find_glyph(std::string_view(&ch, 1), 0);
     }
-    if (ft) cairo_ft_scaled_font_unlock_face(face->font);
     return face;
 }
 
+// The glyphs found so far of every face, by face and character.
+struct GlyphTable {
+    std::mutex lock;
+    std::map<std::pair<const GlyphFace*, char32_t>, Glyph> found;
+};
+
+GlyphTable& glyph_table() {
+    static GlyphTable table;
+    return table;
+}
+
 }  // namespace
+
+Glyph GlyphFace::glyph_at(std::string_view text, size_t at) const {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    return byte < 0x80 ? ascii[byte] : find_glyph(text, at);
+}
+
+Glyph GlyphFace::find_glyph(std::string_view text, size_t at) const {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const int32_t cell = model.char_width(byte);
+    if (cell == 0 || !font) return {};
+    const utf8::Decoded d = utf8::decode(text, at);
+    const char32_t code = d.valid ? d.code : code_page_to_unicode(byte);
+    if (code == 0) return {};
+    GlyphTable& table = glyph_table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto [it, added] = table.found.try_emplace({this, code});
+    if (!added) return it->second;
+    FT_Face ft = cairo_ft_scaled_font_lock_face(font);
+    if (!ft) return {};
+    if (unsigned long index = FT_Get_Char_Index(ft, code)) {
+        cairo_glyph_t glyph{index, 0, 0};
+        cairo_text_extents_t extents;
+        cairo_scaled_font_glyph_extents(font, &glyph, 1, &extents);
+        it->second = {index, static_cast<int32_t>(std::lround((cell - extents.x_advance) / 2))};
+    }
+    cairo_ft_scaled_font_unlock_face(font);
+    return it->second;
+}
 
 const GlyphFace& glyph_face(const FontSpec& font) {
     using Key = std::tuple<int32_t, int32_t, bool, bool>;

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "code_page.h"
+#include "qvplat/utf8.h"
 #include "qvplat/display.h"
 #include "qvplat/environment.h"
 
@@ -110,22 +110,13 @@ uint8_t control_character(SDL_Keycode key, uint16_t mod) {
     return 0;
 }
 
-// Decodes UTF-8 text, handing each character the code page has to `out`.
+// Hands each character of UTF-8 text to `out`.
 template <typename Out>
-void each_code_page_byte(const char* text, Out out) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    while (*s) {
-        char32_t cp = 0;
-        int extra = 0;
-        if (*s < 0x80) cp = *s;
-        else if ((*s & 0xE0) == 0xC0) cp = *s & 0x1F, extra = 1;
-        else if ((*s & 0xF0) == 0xE0) cp = *s & 0x0F, extra = 2;
-        else if ((*s & 0xF8) == 0xF0) cp = *s & 0x07, extra = 3;
-        else cp = 0xFFFD;
-        ++s;
-        for (; extra > 0 && (*s & 0xC0) == 0x80; --extra, ++s) cp = cp << 6 | (*s & 0x3F);
-        int byte = unicode_to_code_page(cp);
-        if (byte > 0) out(static_cast<uint8_t>(byte));
+void each_character(std::string_view text, Out out) {
+    for (size_t at = 0; at < text.size();) {
+        const utf8::Decoded d = utf8::decode(text, at);
+        if (d.valid) out(d.code);
+        at += d.length;
     }
 }
 
@@ -248,6 +239,7 @@ private:
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             uint32_t vk = virtual_key(e.key.keysym.sym);
+            if (e.type == SDL_KEYDOWN) key_mapped_ = vk != 0;
             if (vk == 0) return false;
             if (reconciled_press(e.key)) return false;
             const uint16_t bit = modifier_bit(e.key.keysym.scancode);
@@ -257,11 +249,11 @@ private:
             pressed_later_ &= static_cast<uint16_t>(~bit);
             sink_.key(vk, down, repeat);
             const uint16_t mod = e.key.keysym.mod & static_cast<uint16_t>(~pressed_later_);
-            if (uint8_t ch = down ? control_character(e.key.keysym.sym, mod) : 0) sink_.character(ch);
+            if (uint8_t ch = down ? control_character(e.key.keysym.sym, mod) : 0) sink_.character(ch, true);
             return true;
         }
         case SDL_TEXTINPUT:
-            each_code_page_byte(e.text.text, [this](uint8_t ch) { sink_.character(ch); });
+            each_character(e.text.text, [this](char32_t ch) { sink_.character(ch, key_mapped_ && ch < 0x80); });
             return true;
         case SDL_MOUSEMOTION:
             pointer_ = Point{e.motion.x, e.motion.y};
@@ -308,6 +300,9 @@ private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
     InputSink& sink_;
+    // The last key pressed had a virtual key: the ASCII text it typed is
+    // what the key makes anyway.
+    bool key_mapped_ = false;
     std::vector<uint32_t> shown_;   // the pixels last uploaded
     std::optional<Point> pointer_;  // where the events taken so far left the pointer
     bool focus_gained_ = false;     // no key but modifiers taken since the window got the focus

@@ -7,6 +7,7 @@
 
 #include "glyph_cache.h"
 #include "qvplat/paint.h"
+#include "qvplat/utf8.h"
 
 namespace qvplat::paint {
 MnemonicText split_mnemonics(std::string_view text) {
@@ -70,7 +71,7 @@ std::vector<TextLine> layout_lines(std::string_view text, const FontModel& font,
                 ++pos;
             }
             if (pos >= para_end) break;
-            size_t cut = std::max(pos, line + 1);
+            size_t cut = std::max(pos, utf8::next(text, line));
             if (text[pos] == ' ') cut = pos;
             else if (last_space != std::string_view::npos && last_space > line) cut = last_space;
             lines.push_back({line, cut});
@@ -93,12 +94,10 @@ void Painter::draw_glyphs(Point cell, std::string_view text, Color color) {
     thread_local std::vector<cairo_glyph_t> glyphs;
     glyphs.clear();
     int32_t x = cell.x;
-    for (char ch : text) {
-        auto byte = static_cast<unsigned char>(ch);
-        if (face.glyph[byte] != 0) {
-            glyphs.push_back({face.glyph[byte], double(x + face.offset[byte]), double(cell.y + face.baseline)});
-        }
-        x += face.model.char_width(byte);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Glyph g = face.glyph_at(text, i);
+        if (g.index != 0) glyphs.push_back({g.index, double(x + g.offset), double(cell.y + face.baseline)});
+        x += face.model.char_width(static_cast<unsigned char>(text[i]));
     }
     if (!glyphs.empty() && face.font) {
         cairo_set_scaled_font(cr_, face.font);

@@ -80,11 +80,10 @@ public:
         if (!face.font) return;
         std::vector<cairo_glyph_t> glyphs;
         int32_t x = top_left.x;
-        for (char ch : text) {
-            auto byte = static_cast<unsigned char>(ch);
-            if (face.glyph[byte] != 0)
-                glyphs.push_back({face.glyph[byte], double(x + face.offset[byte]), double(top_left.y + face.baseline)});
-            x += face.model.char_width(byte);
+        for (size_t i = 0; i < text.size(); ++i) {
+            const paint::Glyph g = face.glyph_at(text, i);
+            if (g.index != 0) glyphs.push_back({g.index, double(x + g.offset), double(top_left.y + face.baseline)});
+            x += face.model.char_width(static_cast<unsigned char>(text[i]));
         }
         if (glyphs.empty()) return;
         cairo_set_font_face(cr_, cairo_scaled_font_get_font_face(face.font));

@@ -18,6 +18,7 @@
 #include "qvplat/clipboard.h"
 #include "qvplat/memory.h"
 #include "qvplat/menu.h"
+#include "qvplat/utf8.h"
 
 namespace qvplat::wnd {
 namespace {
@@ -40,8 +41,15 @@ struct EditState final : ControlState {
 
 int32_t length(const Window& w) { return static_cast<int32_t>(w.text.size()); }
 
+// A password edit shows one mark for each character; the bytes that continue
+// a character stay (they measure nothing), so that positions are the same
+// in the text and in what is shown.
 std::string shown(const Window& w, const EditState& e) {
-    return (w.style & ES_PASSWORD) ? std::string(w.text.size(), e.password) : w.text;
+    if (!(w.style & ES_PASSWORD)) return w.text;
+    std::string marks = w.text;
+    for (char& c : marks)
+        if (!utf8::continuation(static_cast<unsigned char>(c))) c = e.password;
+    return marks;
 }
 
 // The text's lines as the edit shows them (one for a single-line edit; a
@@ -109,7 +117,7 @@ int32_t char_in_line(const Window& w, const EditState& e, const View& v, int32_t
     const paint::TextLine& l = v.lines[static_cast<size_t>(line)];
     int32_t pos = line_left(w, e, v, line);
     const FontModel& font = control_font(w);
-    for (size_t i = l.start; i < l.end; ++i) {
+    for (size_t i = l.start; i < l.end; i = utf8::next(v.text, i)) {
         const int32_t width = font.char_width(static_cast<unsigned char>(v.text[i]));
         if (x < pos + width / 2) return static_cast<int32_t>(i);
         pos += width;
@@ -221,7 +229,8 @@ bool replace_selection(Window& w, EditState& e, std::string text, bool notify) {
     int32_t from = std::min(e.anchor, e.caret), to = std::max(e.anchor, e.caret);
     int32_t room = e.limit - (length(w) - (to - from));
     if (static_cast<int32_t>(text.size()) > room) {
-        text.resize(static_cast<size_t>(std::max(room, 0)));
+        // The limit counts bytes and takes whole characters only.
+        text.resize(utf8::whole_prefix(text, static_cast<size_t>(std::max(room, 0))));
         notify_parent(w, EN_MAXTEXT);
         if (text.empty() && from == to) return false;
     }
@@ -230,6 +239,14 @@ bool replace_selection(Window& w, EditState& e, std::string text, bool notify) {
     select(w, e, at, at);
     if (notify) changed(w, e);
     return true;
+}
+
+// The positions of the characters before and after `pos`.
+int32_t char_before(const Window& w, int32_t pos) {
+    return pos <= 0 ? pos - 1 : static_cast<int32_t>(utf8::previous(w.text, static_cast<size_t>(pos)));
+}
+int32_t char_after(const Window& w, int32_t pos) {
+    return pos < 0 ? pos + 1 : static_cast<int32_t>(utf8::next(w.text, static_cast<size_t>(pos)));
 }
 
 bool in_combo(const Window& w) {
@@ -297,8 +314,8 @@ LRESULT key_down(Window& w, EditState& e, WPARAM key) {
     const int32_t line = line_of(v, e.caret);
     const paint::TextLine& here = v.lines[static_cast<size_t>(line)];
     switch (key) {
-        case VK_LEFT: move(ctrl ? word_left(w.text, e.caret) : e.caret - 1); return 0;
-        case VK_RIGHT: move(ctrl ? word_right(w.text, e.caret) : e.caret + 1); return 0;
+        case VK_LEFT: move(ctrl ? word_left(w.text, e.caret) : char_before(w, e.caret)); return 0;
+        case VK_RIGHT: move(ctrl ? word_right(w.text, e.caret) : char_after(w, e.caret)); return 0;
         case VK_HOME: move(ctrl || !multi(w) ? 0 : static_cast<int32_t>(here.start)); return 0;
         case VK_END: move(ctrl || !multi(w) ? n : static_cast<int32_t>(here.end)); return 0;
         case VK_UP:
@@ -319,7 +336,7 @@ LRESULT key_down(Window& w, EditState& e, WPARAM key) {
             if (w.style & ES_READONLY) return 0;
             if (e.anchor == e.caret) {
                 if (e.caret >= n) return 0;
-                e.anchor = e.caret + 1;
+                e.anchor = char_after(w, e.caret);
                 // A line break goes as a whole.
                 if (w.text.compare(static_cast<size_t>(e.caret), 2, "\r\n") == 0) e.anchor = e.caret + 2;
             }
@@ -400,7 +417,7 @@ LRESULT typed(Window& w, EditState& e, WPARAM ch) {
     if (ch == 0x08) {
         if (e.anchor == e.caret) {
             if (e.caret == 0) return 0;
-            e.anchor = e.caret - 1;
+            e.anchor = char_before(w, e.caret);
         }
         replace_selection(w, e, "", true);
         return 0;
@@ -417,7 +434,8 @@ LRESULT typed(Window& w, EditState& e, WPARAM ch) {
         win::MessageBeep(0);
         return 0;
     }
-    replace_selection(w, e, std::string(1, static_cast<char>(ch)), true);
+    // The character typed (its code, beyond ASCII too) goes in as UTF-8.
+    replace_selection(w, e, utf8::encode(static_cast<char32_t>(ch)), true);
     return 0;
 }
 

@@ -32,8 +32,12 @@ public:
             user_key(vk, down, alt);
         });
     }
-    // Characters come from TranslateMessage, as for the scripted user.
-    void character(uint8_t) override {}
+    // The characters of keys come from TranslateMessage, as for the scripted
+    // user; what only the layout or an input method makes (a letter beyond
+    // ASCII) goes to the focus window whole.
+    void character(char32_t ch, bool by_key) override {
+        if (!by_key) held_.push_back([ch] { user_character(ch); });
+    }
     void mouse_move(paint::Point at) override {
         held_.push_back([this, at] { mouse(at, WM_MOUSEMOVE, keys()); });
     }

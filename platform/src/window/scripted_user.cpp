@@ -19,6 +19,7 @@
 #include "qvplat/script.h"
 #include "qvplat/shell_ui.h"
 #include "qvplat/ui_journal.h"
+#include "qvplat/utf8.h"
 
 namespace qvplat::wnd {
 namespace {
@@ -215,6 +216,12 @@ void user_input(HWND h, UINT message, WPARAM wp, LPARAM lp) {
                    {h, message, wp, lp, sys().clock, cursor_pos()}, true);
 }
 
+void user_character(char32_t code) {
+    HWND focus = sys().focus ? sys().focus : sys().active;
+    if (!focus || within_disabled(focus)) return;
+    user_input(focus, WM_CHAR, static_cast<WPARAM>(code), 1);
+}
+
 void user_key(UINT vk, bool down, bool alt) {
     // The keyboard's state follows the key even when no window takes it (a
     // key released after its window closed is up again).
@@ -272,8 +279,18 @@ bool chord(const std::string& spec) {
     return true;
 }
 
-// The key (and Shift) that types a character; with `dry`, only whether one does.
-bool type_character(char c, bool dry = false) {
+// Types the character that starts at `text[at]`: by the key (and Shift)
+// that types it, or, beyond ASCII, as an input method hands it over. Its
+// length in bytes; 0 when nothing types it (no key, or no valid UTF-8).
+// With `dry`, only the length.
+size_t type_character(std::string_view text, size_t at, bool dry = false) {
+    const utf8::Decoded d = utf8::decode(text, at);
+    if (!d.valid) return 0;
+    if (d.code >= 0x80) {
+        if (!dry) user_character(d.code);
+        return d.length;
+    }
+    const char c = text[at];
     static const std::string shifted_digits = ")!@#$%^&*(";
     static const std::string plain_punct = ";=,-./`[\\]'";
     static const std::string shifted_punct = ":+<_>?~{|}\"";
@@ -296,14 +313,19 @@ bool type_character(char c, bool dry = false) {
         vk = punct_keys[q];
         shift = true;
     } else {
-        return false;
+        return 0;
     }
-    if (dry) return true;
+    if (dry) return 1;
     if (shift) user_key(VK_SHIFT, true, false);
     user_key(vk, true, false);
     user_key(vk, false, false);
     if (shift) user_key(VK_SHIFT, false, false);
-    return true;
+    return 1;
+}
+
+// Types all of `text`.
+void type_text(std::string_view text) {
+    for (size_t at = 0; at < text.size();) at += type_character(text, at);
 }
 
 
@@ -402,14 +424,14 @@ bool run(const std::string& line, std::string& why, bool one_key) {
     }
     if (verb == "text") {
         std::string text = quoted_rest(line, 4);
-        for (char c : text)
-            if (!type_character(c, true)) return (why = std::string("no key types '") + c + "'", false);
+        for (size_t at = 0, n = 0; at < text.size(); at += n)
+            if ((n = type_character(text, at, true)) == 0)
+                return (why = std::string("no key types '") + text[at] + "'", false);
         if (one_key && !text.empty()) {
-            type_character(text[0]);
-            script().typing = text.substr(1);
+            script().typing = text.substr(type_character(text, 0));
             return true;
         }
-        for (char c : text) type_character(c);
+        type_text(text);
         return true;
     }
     HeldKeys held;
@@ -580,11 +602,10 @@ bool next_step(bool one_key) {
         std::string rest = std::move(s.typing);
         s.typing.clear();
         if (one_key) {
-            type_character(rest[0]);
-            s.typing = rest.substr(1);
+            s.typing = rest.substr(type_character(rest, 0));
             return true;
         }
-        for (char c : rest) type_character(c);
+        type_text(rest);
     }
     while (s.next < s.lines.size()) {
         const std::string line = s.lines[s.next++];

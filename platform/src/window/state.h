@@ -392,6 +392,9 @@ void leave_desktop();
 void user_input(HWND h, UINT message, WPARAM wp, LPARAM lp);
 // A key going down or up at the focus window (Alt chords as system keys).
 void user_key(UINT vk, bool down, bool alt);
+// A character handed over whole (beyond ASCII: what a keyboard layout or an
+// input method makes), as WM_CHAR with its code to the focus window.
+void user_character(char32_t code);
 // The topmost, deepest visible window under a screen point, or 0.
 HWND window_at(int32_t x, int32_t y);
 inline LPARAM client_lparam(int32_t x, int32_t y) {
