@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "qvplat/controls.h"
+#include "qvplat/locale.h"
 #include "qvplat/memory.h"
 #include "qvplat/utf8.h"
 #include "qvplat/window.h"
@@ -103,10 +104,9 @@ void fill_edit(Message& m, Control& c, bool creating) {
     std::string text = display_text(m, c, value_text(c));
     if (c.option(12)) {
         auto style = static_cast<uint32_t>(c.entry->style.get());
-        for (char& ch : text) {
-            if (style & 0x0008) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-            else if (style & 0x0010) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        }
+        const auto length = static_cast<win::DWORD>(std::min(text.size(), c.value.size()));
+        if (length > 0 && (style & 0x0008)) win::CharUpperBuffA(text.data(), length);
+        else if (length > 0 && (style & 0x0010)) win::CharLowerBuffA(text.data(), length);
         text = " " + text.substr(0, static_cast<size_t>(kLongestFieldText) - 1);
     }
     set_text(m, c, text);

@@ -87,9 +87,9 @@ constexpr const char* kEnder = R"(
        01 HMEM             PIC S9(9) COMP-5 VALUE 0.
        01 ADDR             PIC S9(9) COMP-5 VALUE 0.
        01 RC               PIC S9(9) COMP-5 VALUE 0.
-       01 NAME-TEXT        PIC X(13)
-           VALUE X"6C6564676572206DFC6C6C6572".
-       01 NAME-LEN         PIC S9(9) COMP-5 VALUE 13.
+       01 NAME-TEXT        PIC X(14)
+           VALUE X"6C6564676572206DC3BC6C6C6572".
+       01 NAME-LEN         PIC S9(9) COMP-5 VALUE 14.
        01 EXIT-CODE        PIC S9(9) COMP-5 VALUE 0.
        PROCEDURE DIVISION.
            MOVE "ENDER" TO QV-TR-PROGRAM
@@ -167,7 +167,7 @@ TEST_F(CobolE2eTest, ApplicationUsesMemoryCaseAndExitThroughTheLibrary) {
     EXPECT_EQ(r.exit_code, 450 & 0xFF) << "exit code 0 became 450 (Linux keeps its low eight bits)";
     EXPECT_NE(r.out.find("LOCKED AT HANDLE"), std::string::npos) << r.out << r.err;
     EXPECT_NE(r.out.find("FREE +0000000000"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("UPPER LEDGER M\xDCLLER"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("UPPER LEDGER M\xC3\x9CLLER"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("NOT REACHED"), std::string::npos);
 }
 

@@ -99,12 +99,32 @@ TEST_F(LocaleTest, DateAndTimePicturesFollowTheWindowsSyntax) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
+// Texts are UTF-8: case changes take whole characters, keep the text's
+// length in bytes (a letter whose other case is longer or shorter stays as
+// it is), and leave a character cut by the length, and bytes that are no
+// UTF-8, alone.
+TEST_F(LocaleTest, CaseChangesTakeWholeUtf8Characters) {
+    struct Case {
+        std::string text;
+        bool upper;
+        DWORD length;  // 0: the whole text
+        std::string out;
+    } cases[] = {
+        {"abc\u00e4\u00f6\u00fc\u00df\u00e9\u00ff\u0161xyz", true, 0, "ABC\u00c4\u00d6\u00dc\u00df\u00c9\u0178\u0160XYZ"},
+        {"ABC\u00c4\u00c9\u0178 \u540d\u20ac", false, 0, "abc\u00e4\u00e9\u00ff \u540d\u20ac"},
+        {"abc\u00e9", true, 4, "ABC\u00e9"},  // é cut after its first byte
+        {"\u0131i", true, 0, "\u0131I"},      // dotless i: its capital is one byte
+        {"a\xE9z", true, 0, "A\xE9Z"},         // a byte that is no UTF-8
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        const DWORD length = c.length ? c.length : static_cast<DWORD>(text.size());
+        EXPECT_EQ(c.upper ? CharUpperBuffA(text.data(), length) : CharLowerBuffA(text.data(), length), length);
+        EXPECT_EQ(text, c.out) << c.text;
+    }
+}
+
 TEST_F(LocaleTest, ConversionsFollowWindows1252AndUtf8) {
-    char text[] = "abc\xE4\xF6\xFC\xDF\x9A\xFFxyz";
-    EXPECT_EQ(CharUpperBuffA(text, 12), 12u);
-    EXPECT_STREQ(text, "ABC\xC4\xD6\xDC\xDF\x8A\x9FXYZ");
-    EXPECT_EQ(CharLowerBuffA(text, 3), 3u);
-    EXPECT_STREQ(text, "abc\xC4\xD6\xDC\xDF\x8A\x9FXYZ");
     EXPECT_TRUE(IsCharAlphaA('\xE9'));
     EXPECT_FALSE(IsCharAlphaA('5'));
     EXPECT_TRUE(IsCharAlphaNumericA('5'));

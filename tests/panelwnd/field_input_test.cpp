@@ -1757,6 +1757,32 @@ TEST_F(FieldInputTest, AnAcceleratorKeyTypesNothingIntoTheEdit) {
 // Menu Update shows the item states the program wrote since the last call:
 // a grayed item is grayed in the menu bar, a checked one checked, and its
 // accelerator gives nothing while the item is off.
+// An output-only field with a case style shows its value in that case, a
+// blank before it, letters beyond ASCII changed whole; the value the
+// program holds stays as it was.
+TEST_F(FieldInputTest, AnOutputOnlyFieldShowsItsValueInItsCase) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    const std::string upper_value = "caf\u00e9 Gr\u00fc\u00df", lower_value = "\u00c9COLE \u0160K";
+    PanelBuilder b("CASES", kPanelPopup);
+    b.title({"Cases"}).working_set(1).window(10, 10, 200, 60).fields(2);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 120, .height = 12,
+                   .style = kUpperCase, .value_length = static_cast<int16_t>(upper_value.size()), .format_kind = 'A',
+                   .options = 0x0008});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 120, .height = 12,
+                   .style = 0x0010, .value_length = static_cast<int16_t>(lower_value.size()), .format_kind = 'A',
+                   .options = 0x0008});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], upper_value.data(), upper_value.size());
+    std::memcpy(p.items.panel4.data() + p.items.values[1], lower_value.data(), lower_value.size());
+    call(p, kActionDisplayReturn);
+    EXPECT_EQ(shown(p, 101), " CAF\u00c9 GR\u00dc\u00df");
+    EXPECT_EQ(shown(p, 102), " \u00e9cole \u0161k");
+    EXPECT_EQ(value(p, 1, upper_value.size()), upper_value);
+    EXPECT_EQ(value(p, 2, lower_value.size()), lower_value);
+    call(p, kActionClose);
+}
+
 TEST_F(FieldInputTest, MenuUpdateShowsTheStatesTheProgramWrote) {
     Panel main = main_panel();
     call(main, kActionDisplayReturn);

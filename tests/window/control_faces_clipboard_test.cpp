@@ -221,6 +221,23 @@ TEST_F(EditClipboardTest, CopyCutAndPasteFollowTheStyles) {
     }
 }
 
+// The case styles change whole UTF-8 characters: é becomes É, and a letter
+// whose other case is longer (ß) stays as it is.
+TEST_F(EditClipboardTest, CaseStylesChangeLettersBeyondAsciiWhole) {
+    struct Case {
+        DWORD style;
+        const char* typed;
+        const char* shown;
+    } cases[] = {{ES_UPPERCASE, "caf\u00e9 Gr\u00fc\u00dfe \u540d", "CAF\u00c9 GR\u00dc\u00dfE \u540d"},
+                 {ES_LOWERCASE, "\u00c9COLE \u0160KODA", "\u00e9cole \u0161koda"}};
+    for (const Case& c : cases) {
+        HWND h = edit("", c.style);
+        SendMessageA(h, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(c.typed));
+        EXPECT_EQ(text_of(h), c.shown);
+        DestroyWindow(h);
+    }
+}
+
 TEST_F(EditClipboardTest, SingleLineEditsPasteUpToTheFirstLineBreakWithinTheLimit) {
     put_clipboard_text("first\r\nsecond");
     HWND single = edit("");

@@ -5,11 +5,15 @@
 
 #include "qvplat/environment.h"
 #include "qvplat/last_error.h"
+#include "qvplat/utf8.h"
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <cctype>
+#include <clocale>
+#include <cwctype>
+#include <locale.h>
 #include <strings.h>
 #include <string>
 #include <string_view>
@@ -223,6 +227,39 @@ std::string expand(std::string_view picture, const SYSTEMTIME& t, const LocaleTa
     return out;
 }
 
+// ---- case of UTF-8 texts -----------------------------------------------------
+
+// Unicode's simple case mapping, from the C library's UTF-8 character
+// tables whatever locale the program runs in.
+locale_t unicode_ctype() {
+    static const locale_t ctype = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return ctype;
+}
+
+// Changes the case of the whole UTF-8 characters among the first `length`
+// bytes in place. The text keeps its length in bytes: a character whose
+// other case takes more or fewer bytes stays as it is, as do bytes that are
+// no UTF-8 and a character the length cuts.
+void change_case(char* text, size_t length, bool upper) {
+    const std::string_view view(text, length);
+    const locale_t ctype = unicode_ctype();
+    for (size_t at = 0; at < length;) {
+        const qvplat::utf8::Decoded c = qvplat::utf8::decode(view, at);
+        char32_t changed = c.code;
+        if (c.valid && c.code < 0x80)
+            changed = static_cast<char32_t>(upper ? std::toupper(static_cast<int>(c.code))
+                                                  : std::tolower(static_cast<int>(c.code)));
+        else if (c.valid && ctype != static_cast<locale_t>(0))
+            changed = static_cast<char32_t>(upper ? towupper_l(static_cast<wint_t>(c.code), ctype)
+                                                  : towlower_l(static_cast<wint_t>(c.code), ctype));
+        if (changed != c.code) {
+            const std::string encoded = qvplat::utf8::encode(changed);
+            if (encoded.size() == c.length) std::memcpy(text + at, encoded.data(), c.length);
+        }
+        at += c.length;
+    }
+}
+
 // ---- Windows-1252 -----------------------------------------------------------
 
 // UTF-16 of the bytes 0x80 to 0x9F (the undefined ones map to themselves).
@@ -239,29 +276,6 @@ bool is_letter_1252(unsigned char c) {
     }
 }
 
-unsigned char upper_1252(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-    switch (c) {
-        case 0x9A: return 0x8A;
-        case 0x9C: return 0x8C;
-        case 0x9E: return 0x8E;
-        case 0xFF: return 0x9F;
-        default: return c;
-    }
-}
-
-unsigned char lower_1252(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-    switch (c) {
-        case 0x8A: return 0x9A;
-        case 0x8C: return 0x9C;
-        case 0x8E: return 0x9E;
-        case 0x9F: return 0xFF;
-        default: return c;
-    }
-}
 
 enum class Page { Cp1252, Latin1, Ascii, Utf8, Unknown };
 
@@ -386,13 +400,13 @@ int GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME* time, const char*
 
 DWORD CharUpperBuffA(char* text, DWORD length) {
     if (!text || length == 0) return 0;
-    for (DWORD i = 0; i < length; ++i) text[i] = static_cast<char>(upper_1252(static_cast<unsigned char>(text[i])));
+    change_case(text, length, true);
     return length;
 }
 
 DWORD CharLowerBuffA(char* text, DWORD length) {
     if (!text || length == 0) return 0;
-    for (DWORD i = 0; i < length; ++i) text[i] = static_cast<char>(lower_1252(static_cast<unsigned char>(text[i])));
+    change_case(text, length, false);
     return length;
 }
 

@@ -16,6 +16,7 @@
 #include "control_support.h"
 #include "qvplat/classic_look.h"
 #include "qvplat/clipboard.h"
+#include "qvplat/locale.h"
 #include "qvplat/memory.h"
 #include "qvplat/menu.h"
 #include "qvplat/utf8.h"
@@ -222,10 +223,8 @@ void changed(Window& w, EditState& e) {
 
 // Replaces the selection with `text` (cased and limited); false when nothing fit.
 bool replace_selection(Window& w, EditState& e, std::string text, bool notify) {
-    if (w.style & ES_UPPERCASE)
-        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (w.style & ES_LOWERCASE)
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!text.empty() && (w.style & ES_UPPERCASE)) win::CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+    if (!text.empty() && (w.style & ES_LOWERCASE)) win::CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
     int32_t from = std::min(e.anchor, e.caret), to = std::max(e.anchor, e.caret);
     int32_t room = e.limit - (length(w) - (to - from));
     if (static_cast<int32_t>(text.size()) > room) {
