@@ -658,6 +658,7 @@ void read_back(Message& m, Control& c) {
     }
     win::HWND window = c.window != 0 ? c.window : win::GetDlgItem(m.window, c.number + kFirstId);
     if (window == 0 || window == g_warning_for) return;
+    end_kept_typing(m, window);
     note_insert_offset(m, window);
     // What the control was given: a text the person left as it was changes
     // nothing, a multi-line text or one cut at a zero byte included.

@@ -623,7 +623,8 @@ void update_pass(Message& m) {
         if (e->page.get() == cell.page_number.get()) {
             trace("Updating controls  (COTDEX/PAGEID)", {n, e->page.get()});
             Control c = resolve(m, n + kFirstId);
-            fill_control(m, c, pass, false);
+            if (keeps_typed_text(m, win::GetDlgItem(m.window, n + kFirstId))) trace("Typed text kept");
+            else fill_control(m, c, pass, false);
             apply_attributes(m, c, &pass.enabled_note);
             paint_test(m, c);
             note_marked_control(m, c, c.window, marks);
@@ -662,6 +663,7 @@ void update_pass(Message& m) {
             }
             if (action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet && active != 0) {
                 if (active == cell.insert_control.get()) caret_request(m, active, 'Y');
+                else keep_caret(m, active);
                 if (moves && (dialog || (page && turn.mark == 'S' && turn.current)) &&
                     win::PostMessageA(m.window, 0x0028, active, 1)) {
                     enabled = true;

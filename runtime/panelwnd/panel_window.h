@@ -242,6 +242,19 @@ void set_button_state(Message& m, Control& c, bool repaint);
 void refresh_label(Message& m, const Control& c);
 std::string panel_text(const Message& m, int16_t type, int number);
 
+// ---- kept_typing.cpp -----------------------------------------------------
+// At the panel timer's event: notes the field of the cell's window the
+// person is typing in, its selection and whether it holds typing not yet
+// read back.
+void keep_typing(Cell& cell, GlobalArea& global);
+// Whether the update pass leaves `control`'s text as the person typed it.
+bool keeps_typed_text(const Message& m, win::HWND control);
+// The caret request that gives `control`, still focused, the selection the
+// person left; false when it keeps none.
+bool keep_caret(Message& m, win::HWND control);
+// The field `control` is read back: it keeps nothing more.
+void end_kept_typing(const Message& m, win::HWND control);
+
 // ---- fills.cpp -----------------------------------------------------------
 struct FillPass {
     win::HWND focus_button = 0;   // a push button whose state asks for the focus
