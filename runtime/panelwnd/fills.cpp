@@ -89,7 +89,16 @@ masks::PreparedMask* prepared_mask(const Message& m, unsigned char number) {
     return state != nullptr ? &state->prepared_masks[number] : nullptr;
 }
 
+// A control that shows the text with blanks the person typed after it keeps
+// them: the value is the same, and typing on follows the blank.
 void set_text(Message& m, const Control& c, const std::string& text) {
+    const win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    if (window != 0 && !text.empty()) {
+        thread_local std::vector<char> shown(static_cast<size_t>(kLongestFieldText) + 1);
+        const int got = std::clamp(control_text(window, shown.data(), static_cast<int>(shown.size())), 0, kLongestFieldText);
+        const std::string_view now(shown.data(), ::strnlen(shown.data(), static_cast<size_t>(got)));
+        if (now.size() > text.size() && padded_alike(now, text)) return;
+    }
     win::SetDlgItemTextA(m.window, c.number + kFirstId, text.c_str());
 }
 

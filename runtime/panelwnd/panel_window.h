@@ -380,6 +380,9 @@ void field_contents(Message& m, int id, win::HWND window = 0);
 // The same for the control in hand.
 void field_contents(Message& m, Control& c);
 void read_back(Message& m, Control& c);
+// Whether `typed` is `shown` with blanks after it: the same value of a
+// blank-padded field, which a control may show either way.
+bool padded_alike(std::string_view typed, std::string_view shown);
 void hot_test(Message& m, Control& c);
 // A person's press that is an event of its own (a push button, an image
 // that asks for clicks, a push button of a property sheet) holds off the

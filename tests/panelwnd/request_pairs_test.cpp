@@ -426,6 +426,11 @@ const PairCase kPairs[] = {
      {{D, 8902}, {A, 77, {{1, "Alpha   "}}}}},
     {"combo dropped, timer, Close, another popup's button", timed_panel, "key Alt+Down\nwait 5000\nclick $SECOND$\n",
      {{DR, 0, {}, 0, true}, {D, 8902}, {C, 8901}, {D, 99, {}, 0, true}, {D, 0, {}, 0, true}}, second_panel},
+    // A blank typed at the end of a field stays in it when the field is
+    // read back: typing on after it follows the blank.
+    {"typed with a blank at its end, OK, typed on after it", hots_panel,
+     "text \"ab \"\nclick 105\nclick 101\nkey End\ntext \"c\"\nclick 105\n",
+     {{D, 77, {{1, "ab    "}}}, {D, 77, {{1, "ab c  "}}}, {D, 0}}},
     // Typing while the program answers each timer event with a Display:
     // every key reaches the field, and OK brings the whole text; a timer
     // of each mode, and the program writing the field meanwhile.
