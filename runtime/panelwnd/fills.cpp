@@ -514,6 +514,9 @@ void list_selection_changed(Message& m, Control& c) {
 
 void combo_read_back(Message& m, Control& c) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    // The focus passing through the box itself and back to its edit (the
+    // dialog's focus move) is no leaving of it.
+    if (control_holding(m.window, win::GetFocus()) != window) end_kept_typing(m, window);
     std::vector<char> buffer(static_cast<size_t>(kLongestFieldText) + 1, '\0');
     // The buffer's size with its NUL: a text of 32,767 characters comes whole.
     win::SendMessageA(window, win::WM_GETTEXT, static_cast<win::WPARAM>(buffer.size()),
@@ -632,7 +635,7 @@ void update_pass(Message& m) {
         if (e->page.get() == cell.page_number.get()) {
             trace("Updating controls  (COTDEX/PAGEID)", {n, e->page.get()});
             Control c = resolve(m, n + kFirstId);
-            if (keeps_typed_text(m, win::GetDlgItem(m.window, n + kFirstId))) trace("Typed text kept");
+            if (keeps_typed_text(m, c, win::GetDlgItem(m.window, n + kFirstId))) trace("Typed text kept");
             else fill_control(m, c, pass, false);
             apply_attributes(m, c, &pass.enabled_note);
             paint_test(m, c);

@@ -19,7 +19,13 @@ namespace qv::panelwnd {
 
 namespace {
 
-bool typed_into(int16_t type) {
+constexpr uint32_t kDropDownList = 3;
+
+// An edit, or a combo box with an edit.
+bool typed_into(const Control& c, win::HWND control) {
+    const int16_t type = c.type();
+    if (type == panel::kControlComboBox)
+        return (static_cast<uint32_t>(win::GetWindowLongA(control, win::GWL_STYLE)) & 3) != kDropDownList;
     return type == panel::kControlEdit || type == panel::kControlMultiLine || type == panel::kControlValidatedEdit;
 }
 
@@ -28,25 +34,29 @@ bool typed_into(int16_t type) {
 void keep_typing(Cell& cell, GlobalArea& global) {
     const win::HWND panel = cell.window.get();
     const win::HWND focus = win::GetFocus();
-    if (panel == 0 || focus == 0 || win::GetParent(focus) != panel) return;
+    const win::HWND control = control_holding(panel, focus);
+    if (control == 0) return;
     Message m{.window = panel, .cell = &cell, .global = &global};
-    Control c = resolve(m, win::GetDlgCtrlID(focus), focus);
-    if (c.number == 0 || !typed_into(c.type()) || c.option(12) || c.value.empty()) return;
+    Control c = resolve(m, win::GetDlgCtrlID(control), control);
+    if (c.number == 0 || !typed_into(c, control) || c.option(12) || c.value.empty()) return;
     std::vector<char> buffer(static_cast<size_t>(kLongestFieldText) + 1, '\0');
     const int got = std::clamp(control_text(focus, buffer.data(), static_cast<int>(buffer.size())), 0, kLongestFieldText);
     const auto selection = static_cast<uint32_t>(win::SendMessageA(focus, win::EM_GETSEL, 0, 0));
     KeptTyping& kept = window_state(panel).kept_typing;
-    kept.control = focus;
+    kept.control = control;
     kept.start = static_cast<int16_t>(selection & 0xFFFF);
     kept.end = static_cast<int16_t>(selection >> 16);
     kept.typed = std::string_view(buffer.data(), ::strnlen(buffer.data(), static_cast<size_t>(got))) != shown_text(m, c);
     trace("Typing kept    (hWnd/Start/End/Typed)",
-          {static_cast<int32_t>(focus), kept.start, kept.end, kept.typed ? "Y" : "N"});
+          {static_cast<int32_t>(control), kept.start, kept.end, kept.typed ? "Y" : "N"});
 }
 
-bool keeps_typed_text(const Message& m, win::HWND control) {
+bool keeps_typed_text(const Message& m, const Control& c, win::HWND control) {
     const WindowState* state = find_window_state(m.window);
-    return control != 0 && state != nullptr && state->kept_typing.control == control && state->kept_typing.typed;
+    if (control == 0 || state == nullptr || state->kept_typing.control != control) return false;
+    // A combo box refills its list and its edit at every pass: one whose
+    // value the program left as it was keeps its edit's text too.
+    return state->kept_typing.typed || !needs_repaint(m, c, false);
 }
 
 bool keep_caret(Message& m, win::HWND control) {

@@ -247,8 +247,9 @@ std::string panel_text(const Message& m, int16_t type, int number);
 // person is typing in, its selection and whether it holds typing not yet
 // read back.
 void keep_typing(Cell& cell, GlobalArea& global);
-// Whether the update pass leaves `control`'s text as the person typed it.
-bool keeps_typed_text(const Message& m, win::HWND control);
+// Whether the update pass leaves control `c` (window `control`) as the
+// person typed it.
+bool keeps_typed_text(const Message& m, const Control& c, win::HWND control);
 // The caret request that gives `control`, still focused, the selection the
 // person left; false when it keeps none.
 bool keep_caret(Message& m, win::HWND control);

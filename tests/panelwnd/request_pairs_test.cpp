@@ -440,6 +440,8 @@ const PairCase kPairs[] = {
      {{D, 8902}, {D, 8902}, {D, 8902}, {D, 77, {{1, kFoxAndBlank}}}}},
     {"typed under a one-shot timer, Display after it", note_once, kFoxUnderTimer,
      {{D, 8902}, {D, 77, {{1, kFoxAndBlank}}}}},
+    {"combo box's edit typed under a ticking timer, Display at each", pick_panel, kFoxUnderTimer,
+     {{D, 8902}, {D, 8902}, {D, 8902}, {D, 77, {{1, kFoxAndBlank}}}}},
     {"typed under a ticking timer, the program writing the field", note_ticking, kFoxUnderTimer,
      {{D, 8902}, {D, 8902, {}, 0, false, note_reset}, {D, 8902}, {D, 77, {{1, kFoxAndBlank}}}}},
     // A numeric HOT field typed past its digits: the warning at its exit
