@@ -76,7 +76,7 @@ Steps at_display(const std::vector<std::string>& lines, win::HWND panel) {
 
 // The box the program opens, and what was seen while it waited.
 struct BoxWatch {
-    win::HWND panel = 0, field = 0;
+    win::HWND panel = 0, field = 0, main = 0;
     std::string field_before;
     std::filesystem::path home;
     int beeps_before = 0;
@@ -98,7 +98,7 @@ void while_box_waits(win::HWND, win::UINT, uintptr_t, win::DWORD) {
     BoxWatch& w = *g_watch;
     const win::HWND active = win::GetActiveWindow();
     if (w.stage == 0) {
-        if (!active || active == w.panel || !win::IsWindowVisible(active)) return;
+        if (!active || active == w.panel || active == w.main || !win::IsWindowVisible(active)) return;
         w.box = active;
         const Steps steps = click_at(middle_of(w.field)) + Steps{"key", "--delay", "40", "z", "z"};
         w.xdotool = std::async(std::launch::async, [steps, home = w.home] { return on_display(steps, home); });
@@ -164,6 +164,7 @@ TEST_F(PanelGeneratorMeanwhileAtDisplay, APersonTypesWhileTheProgramWorks) {
         // The inactivity timer once, the ticking one twice (a one-shot
         // timer may fire before the person's first word: headless only).
         program.mode = modality == 1 ? '1' : '2';
+        program.log = std::string("timer mode ") + program.mode + program.log.substr(program.log.find('\n'));
         SCOPED_TRACE(testing::Message() << "box modality " << modality << "\n" << program.log << program.script);
         TearDown();
         SetUp();
@@ -189,6 +190,7 @@ TEST_F(PanelGeneratorMeanwhileAtDisplay, APersonTypesWhileTheProgramWorks) {
             });
         BoxWatch watch;
         watch.panel = panel;
+        watch.main = main.window();
         watch.field = win::GetDlgItem(panel, 101);
         watch.home = home_.path();
         bool box_shown = false;
@@ -234,6 +236,77 @@ TEST_F(PanelGeneratorMeanwhileAtDisplay, APersonTypesWhileTheProgramWorks) {
         call(now, qv::panel::kActionClose);
         call(main, qv::panel::kActionClose);
     }
+}
+
+// The run time's own box: the version box, opened by the person's
+// Ctrl+Alt+Shift+V between two words while the ticking timer runs. It is
+// system-modal and has no owner: it stays active and in front of the panel
+// while the person clicks the panel and types there, gives the program no
+// event, and the typing goes on after it.
+TEST_F(PanelGeneratorMeanwhileAtDisplay, TheRunTimesOwnBoxStaysInFront) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    Program program = generate_meanwhile(7);
+    program.mode = '2';
+    program.log = std::string("timer mode ") + program.mode + program.log.substr(program.log.find('\n'));
+    SCOPED_TRACE(testing::Message() << program.log << program.script);
+    Panel main = main_panel();
+    Panel now{build_meanwhile(program)};
+    call(main, qv::panel::kActionDisplayReturn);
+    call(now, qv::panel::kActionDisplayReturn);
+    const win::HWND panel = now.window();
+    std::vector<std::string> lines;
+    std::istringstream in(program.script);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const auto first_word = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("text ", 0) == 0; });
+    const std::vector<std::string> before(lines.begin(), first_word + 1);
+    const std::vector<std::string> after(first_word + 1, lines.end());
+    const Steps rest = click_at(middle_of(win::GetDlgItem(panel, 101))) + Steps{"key", "ctrl+End"} +
+                       at_display(after, panel);
+    BoxWatch watch;
+    watch.panel = panel;
+    watch.main = main.window();
+    watch.field = win::GetDlgItem(panel, 101);
+    watch.home = home_.path();
+    watch.beeps_before = beeps();
+    g_watch = &watch;
+    const uintptr_t timer = win::SetTimer(0, 0, 20, qvplat::timer_procedure_token(while_box_waits));
+    std::future<RunResult> person = std::async(
+        std::launch::async, [steps = at_display(before, panel) + Steps{"key", "ctrl+alt+shift+v"}, home = home_.path()] {
+            return on_display(steps, home);
+        });
+    std::future<RunResult> second;
+    std::chrono::steady_clock::time_point done{};
+    for (;;) {
+        call(now, qv::panel::kActionDisplay);
+        if (now.event() != qv::panel::kEventTimer) break;
+        if (!second.valid() && watch.stage == 2 && !win::IsWindow(watch.box)) {
+            watch.field_before = text_of(watch.field);
+            second = std::async(std::launch::async, [rest, home = home_.path()] { return on_display(rest, home); });
+        }
+        if (second.valid() && done == std::chrono::steady_clock::time_point{} && finished(second))
+            done = std::chrono::steady_clock::now();
+        if (done != std::chrono::steady_clock::time_point{} && std::chrono::steady_clock::now() - done > kHandledWithin)
+            break;
+    }
+    win::KillTimer(0, timer);
+    g_watch = nullptr;
+    ASSERT_TRUE(second.valid()) << "the version box never came and went";
+    ASSERT_EQ(person.wait_for(kXdotoolBound), std::future_status::ready);
+    ASSERT_EQ(second.wait_for(kXdotoolBound), std::future_status::ready);
+    EXPECT_EQ(person.get().exit_code, 0);
+    EXPECT_EQ(second.get().exit_code, 0);
+    EXPECT_TRUE(watch.box_active);
+    EXPECT_TRUE(watch.box_in_front);
+    EXPECT_EQ(watch.field_meanwhile, first_word->substr(6, first_word->size() - 7))
+        << "the panel took keys while the box waited";
+    EXPECT_EQ(now.event(), 77);
+    for (size_t i = 0; i < program.fields.size(); ++i) {
+        const auto* at = now.items.panel4.data() + now.items.values[i];
+        const std::string want = padded(program.fields[i].typed, program.fields[i].length);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(at), want.size()), want) << "field " << i + 1;
+    }
+    call(now, qv::panel::kActionClose);
+    call(main, qv::panel::kActionClose);
 }
 
 }  // namespace
