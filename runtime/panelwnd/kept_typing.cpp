@@ -32,6 +32,8 @@ bool typed_into(const Control& c, win::HWND control) {
 }  // namespace
 
 void keep_typing(Cell& cell, GlobalArea& global) {
+    // A property sheet's fields stand on its pages, windows of their own.
+    if (cell.window_kind == wm::kind::kSheet || cell.window_kind == wm::kind::kEditorSheet) return;
     const win::HWND panel = cell.window.get();
     const win::HWND focus = win::GetFocus();
     const win::HWND control = control_holding(panel, focus);
