@@ -9,6 +9,7 @@
 #include "runtime/manager/api_calls.h"
 #include "runtime/manager/manager.h"
 #include "runtime/manager/property_sheets.h"
+#include "runtime/panelwnd/panel_window.h"
 
 namespace qv::wm {
 
@@ -272,6 +273,9 @@ void decode() {
         if (m.msg.wParam.get() != m.timer_id) return;
         set_type_name("Timer");
         p1.event.set(panel::kEventTimer);
+        // The person did not cause this event: the field they are typing
+        // in keeps their text and caret through the program's answer.
+        if (m.current.cell >= 1) panelwnd::keep_typing(cell(m.current.cell), g);
         return;
     }
     if (message == WM_USER_RETURN_EVENT) {

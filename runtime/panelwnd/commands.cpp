@@ -652,6 +652,10 @@ private:
 
 }  // namespace
 
+bool padded_alike(std::string_view typed, std::string_view shown) {
+    return typed.substr(0, shown.size()) == shown && typed.find_first_not_of(' ', shown.size()) == std::string_view::npos;
+}
+
 void read_back(Message& m, Control& c) {
     if (c.option(12) || c.value.empty()) return;
     if (c.format_kind == 'D' || c.format_kind == 'T') {
@@ -660,6 +664,7 @@ void read_back(Message& m, Control& c) {
     }
     win::HWND window = c.window != 0 ? c.window : win::GetDlgItem(m.window, c.number + kFirstId);
     if (window == 0 || window == g_warning_for) return;
+    end_kept_typing(m, window);
     note_insert_offset(m, window);
     // What the control was given: a text the person left as it was changes
     // nothing, a multi-line text or one cut at a zero byte included.
@@ -672,7 +677,7 @@ void read_back(Message& m, Control& c) {
         m.cell->hot_state.set("H");
         trace("ENable Hot events  (Get Item Text) ");
     }
-    if (typed == previous) {
+    if (padded_alike(typed, previous)) {
         // The control shows the field's stored value (a cut value as it was
         // stored, the last valid value after a refused one): nothing in it
         // fails now. Without this the mark stayed until the focus entered
@@ -712,7 +717,11 @@ void read_back(Message& m, Control& c) {
         store_value(c, text);
     }
     if (mark == 'T') show_field_message(m, "Warning:  Data exceeds field length, truncated...");
-    set_field_text(window, shown_text(m, c).c_str());
+    const std::string shown = shown_text(m, c);
+    // Blanks typed at the end are the field's own padding: the control keeps
+    // them, so that typing on (back in the field after a box took the focus,
+    // say) follows the blank the person typed.
+    if (!padded_alike(typed, shown)) set_field_text(window, shown.c_str());
 }
 
 HotHold::HotHold(Cell& cell) : cell_(cell), before_(cell.hot_state.bytes[0]) { cell.hot_state.set("1"); }

@@ -91,7 +91,16 @@ masks::PreparedMask* prepared_mask(const Message& m, unsigned char number) {
     return state != nullptr ? &state->prepared_masks[number] : nullptr;
 }
 
+// A control that shows the text with blanks the person typed after it keeps
+// them: the value is the same, and typing on follows the blank.
 void set_text(Message& m, const Control& c, const std::string& text) {
+    const win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    if (window != 0 && !text.empty()) {
+        thread_local std::vector<char> shown(static_cast<size_t>(kLongestFieldText) + 1);
+        const int got = std::clamp(control_text(window, shown.data(), static_cast<int>(shown.size())), 0, kLongestFieldText);
+        const std::string_view now(shown.data(), ::strnlen(shown.data(), static_cast<size_t>(got)));
+        if (now.size() > text.size() && padded_alike(now, text)) return;
+    }
     win::SetDlgItemTextA(m.window, c.number + kFirstId, text.c_str());
 }
 
@@ -507,6 +516,9 @@ void list_selection_changed(Message& m, Control& c) {
 
 void combo_read_back(Message& m, Control& c) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    // The focus passing through the box itself and back to its edit (the
+    // dialog's focus move) is no leaving of it.
+    if (control_holding(m.window, win::GetFocus()) != window) end_kept_typing(m, window);
     std::vector<char> buffer(static_cast<size_t>(kLongestFieldText) + 1, '\0');
     // The buffer's size with its NUL: a text of 32,767 characters comes whole.
     win::SendMessageA(window, win::WM_GETTEXT, static_cast<win::WPARAM>(buffer.size()),
@@ -625,7 +637,8 @@ void update_pass(Message& m) {
         if (e->page.get() == cell.page_number.get()) {
             trace("Updating controls  (COTDEX/PAGEID)", {n, e->page.get()});
             Control c = resolve(m, n + kFirstId);
-            fill_control(m, c, pass, false);
+            if (keeps_typed_text(m, c, win::GetDlgItem(m.window, n + kFirstId))) trace("Typed text kept");
+            else fill_control(m, c, pass, false);
             apply_attributes(m, c, &pass.enabled_note);
             paint_test(m, c);
             note_marked_control(m, c, c.window, marks);
@@ -664,6 +677,7 @@ void update_pass(Message& m) {
             }
             if (action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet && active != 0) {
                 if (active == cell.insert_control.get()) caret_request(m, active, 'Y');
+                else keep_caret(m, active);
                 if (moves && (dialog || (page && turn.mark == 'S' && turn.current)) &&
                     win::PostMessageA(m.window, 0x0028, active, 1)) {
                     enabled = true;

@@ -245,6 +245,20 @@ void set_button_state(Message& m, Control& c, bool repaint);
 void refresh_label(Message& m, const Control& c);
 std::string panel_text(const Message& m, int16_t type, int number);
 
+// ---- kept_typing.cpp -----------------------------------------------------
+// At the panel timer's event: notes the field of the cell's window the
+// person is typing in, its selection and whether it holds typing not yet
+// read back.
+void keep_typing(Cell& cell, GlobalArea& global);
+// Whether the update pass leaves control `c` (window `control`) as the
+// person typed it.
+bool keeps_typed_text(const Message& m, const Control& c, win::HWND control);
+// The caret request that gives `control`, still focused, the selection the
+// person left; false when it keeps none.
+bool keep_caret(Message& m, win::HWND control);
+// The field `control` is read back: it keeps nothing more.
+void end_kept_typing(const Message& m, win::HWND control);
+
 // ---- fills.cpp -----------------------------------------------------------
 struct FillPass {
     win::HWND focus_button = 0;   // a push button whose state asks for the focus
@@ -370,6 +384,9 @@ void field_contents(Message& m, int id, win::HWND window = 0);
 // The same for the control in hand.
 void field_contents(Message& m, Control& c);
 void read_back(Message& m, Control& c);
+// Whether `typed` is `shown` with blanks after it: the same value of a
+// blank-padded field, which a control may show either way.
+bool padded_alike(std::string_view typed, std::string_view shown);
 void hot_test(Message& m, Control& c);
 // A person's press that is an event of its own (a push button, an image
 // that asks for clicks, a push button of a property sheet) holds off the

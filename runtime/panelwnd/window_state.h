@@ -30,6 +30,15 @@ struct ImageRecord {
     win::HWND picture = 0;
 };
 
+// The field the person was typing in when the panel timer's event returned
+// (kept_typing.cpp): its selection, and whether its text holds typing not
+// yet read back.
+struct KeptTyping {
+    win::HWND control = 0;   // 0 none
+    int16_t start = 0, end = 0;
+    bool typed = false;
+};
+
 struct WindowState {
     std::vector<win::HBRUSH> brushes;   // one per colour of the colour table, 0 when not made
     std::vector<win::HFONT> fonts;      // one per entry of the font table, 0 when not made
@@ -50,6 +59,7 @@ struct WindowState {
     // The field a typed character filled, until the field move its autoskip
     // posted arrives (0 none).
     win::HWND autoskip_from = 0;
+    KeptTyping kept_typing;
     // The masks of the mask table made ready for the fields' displays and
     // parses, by mask number (each checks the definition in use per call).
     masks::PreparedMask prepared_masks[256];

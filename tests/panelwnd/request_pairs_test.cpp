@@ -22,6 +22,7 @@
 #include "tests/panelwnd/acts_panels.h"
 #include "tests/panelwnd/one_action_table.h"
 #include "tests/panelwnd/pairs_panels.h"
+#include "tests/panelwnd/timer_panels.h"
 #include "tests/support/cobol.h"
 #include "tests/support/cobol_panels.h"
 
@@ -144,6 +145,17 @@ inline Panel timed_panel() {
     put_list(p, 1, {"Alpha", "Beta", "Gamma"}, 8, "");
     return {p};
 }
+
+inline Panel note_inactivity() { return note_panel_with('1'); }
+inline Panel note_ticking() { return note_panel_with('2'); }
+inline Panel note_once() { return note_panel_with('3'); }
+// The program's own value for the note, written at a timer event.
+void note_reset(Panel& p) { std::memcpy(p.items.panel4.data() + p.items.values[0], "zz", 2); }
+// Typed with the timer's events between the words.
+constexpr const char* kFoxUnderTimer =
+    "text \"the quick \"\nwait 1000\ntext \"brown fox \"\nwait 1000\ntext \"jumps over \"\nwait 1000\n"
+    "text \"the lazy dog\"\nclick 102\n";
+constexpr const char* kFoxAndBlank = "the quick brown fox jumps over the lazy dog ";
 
 // ENTRY: an edit (field 1, id 101, focused when shown) and a check box
 // (field 2, id 102), both with the entry event, and the default push button
@@ -414,6 +426,24 @@ const PairCase kPairs[] = {
      {{D, 8902}, {A, 77, {{1, "Alpha   "}}}}},
     {"combo dropped, timer, Close, another popup's button", timed_panel, "key Alt+Down\nwait 5000\nclick $SECOND$\n",
      {{DR, 0, {}, 0, true}, {D, 8902}, {C, 8901}, {D, 99, {}, 0, true}, {D, 0, {}, 0, true}}, second_panel},
+    // A blank typed at the end of a field stays in it when the field is
+    // read back: typing on after it follows the blank.
+    {"typed with a blank at its end, OK, typed on after it", hots_panel,
+     "text \"ab \"\nclick 105\nclick 101\nkey End\ntext \"c\"\nclick 105\n",
+     {{D, 77, {{1, "ab    "}}}, {D, 77, {{1, "ab c  "}}}, {D, 0}}},
+    // Typing while the program answers each timer event with a Display:
+    // every key reaches the field, and OK brings the whole text; a timer
+    // of each mode, and the program writing the field meanwhile.
+    {"typed under a ticking timer, Display at each", note_ticking, kFoxUnderTimer,
+     {{D, 8902}, {D, 8902}, {D, 8902}, {D, 77, {{1, kFoxAndBlank}}}}},
+    {"typed under an inactivity timer, Display at each", note_inactivity, kFoxUnderTimer,
+     {{D, 8902}, {D, 8902}, {D, 8902}, {D, 77, {{1, kFoxAndBlank}}}}},
+    {"typed under a one-shot timer, Display after it", note_once, kFoxUnderTimer,
+     {{D, 8902}, {D, 77, {{1, kFoxAndBlank}}}}},
+    {"combo box's edit typed under a ticking timer, Display at each", pick_panel, kFoxUnderTimer,
+     {{D, 8902}, {D, 8902}, {D, 8902}, {D, 77, {{1, kFoxAndBlank}}}}},
+    {"typed under a ticking timer, the program writing the field", note_ticking, kFoxUnderTimer,
+     {{D, 8902}, {D, 8902, {}, 0, false, note_reset}, {D, 8902}, {D, 77, {{1, kFoxAndBlank}}}}},
     // A numeric HOT field typed past its digits: the warning at its exit
     // in the middle of the typing, no HOT event, the next event the button's.
     {"numeric HOT field typed past its digits, then OK", form, "text \"123456789\"\nclick 105\n",

@@ -231,7 +231,7 @@ struct WhileUp {
     // Seen once the person's clicks and keys on the window beneath were handled.
     HWND box = 0, active = 0, focus = 0;  // the box, and what was active and focused
     std::string focus_text, second_text;
-    bool owner_enabled = true, focus_in_box = false, pictured = false, box_over_other = false;
+    bool owner_enabled = true, focus_in_box = false, pictured = false, box_over_other = false, box_over_owner = false;
     int beeps = 0;
     RunResult first_steps, answer_steps;
 };
@@ -282,6 +282,7 @@ void while_up(HWND, UINT, uintptr_t, DWORD) {
         u.second_text = text_of(g_owner.second);
         u.owner_enabled = IsWindowEnabled(g_owner.window) != 0;
         u.box_over_other = g_other && above(u.box, g_other);
+        u.box_over_owner = above(u.box, g_owner.window);
         u.pictured = save_screen(std::string("xvfb-modal-") + u.name + ".png");
         const Steps answer = u.answer();
         const std::filesystem::path dir = qvplat::get_env("QV_HOME").value_or(".");
@@ -315,6 +316,10 @@ TEST(PersonModal, TheWindowBeneathABoxTakesNoInputAndGetsTheFocusBackAfter) {
         // window of its thread; Enter is OK.
         {"task-modal-box", [](HWND) { return MessageBoxA(0, "Saved.", "Box", MB_OK | MB_TASKMODAL); },
          [] { return keys({"Return"}); }, IDOK, "OK"},
+        // So does a system-modal one (the run time's own boxes: the help
+        // error box, the version box), staying in front of the clicks.
+        {"system-modal-box", [](HWND) { return MessageBoxA(0, "Saved.", "Box", MB_OK | MB_SYSTEMMODAL); },
+         [] { return keys({"Return"}); }, IDOK, "OK"},
         // The keys typed went into the dialog's own field; Enter is OK.
         {"dialog", run_dialog, [] { return keys({"Return"}); }, IDOK, "zz"},
         // The page's field has the keys; Alt+F4 cancels the sheet.
@@ -343,6 +348,7 @@ TEST(PersonModal, TheWindowBeneathABoxTakesNoInputAndGetsTheFocusBackAfter) {
         // click on it beeped and reached nothing.
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(up.active, up.box);
+        EXPECT_TRUE(up.box_over_owner);
         EXPECT_TRUE(up.focus_in_box) << up.focus;
         EXPECT_EQ(up.focus_text, c.focus_text);
         EXPECT_EQ(g_owner.asked_focus_answer, 0u);

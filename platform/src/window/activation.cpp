@@ -85,7 +85,15 @@ void raise_top_level(HWND top) {
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](HWND t) { return std::find(front.begin(), front.end(), t) != front.end(); }),
                list.end());
-    list.insert(list.begin(), front.begin(), front.end());
+    // A window that is not topmost goes in front of the others, behind the
+    // topmost ones: a system-modal box stays in front of every click.
+    auto at = list.begin();
+    if (auto w = peek_window(top); !w || !(w->ex_style & WS_EX_TOPMOST))
+        at = std::find_if(list.begin(), list.end(), [](HWND t) {
+            auto o = peek_window(t);
+            return !o || !(o->ex_style & WS_EX_TOPMOST);
+        });
+    list.insert(at, front.begin(), front.end());
 }
 
 void press_on_disabled(HWND top, UINT message) {

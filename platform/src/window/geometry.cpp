@@ -243,6 +243,9 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int width, int height, UINT 
     if (!w) return 0;
     if (!(flags & SWP_NOZORDER)) {
         const bool to_top = after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST;
+        // Topmost first: the raise keeps the topmost windows in front.
+        if (after == HWND_TOPMOST) w->ex_style |= WS_EX_TOPMOST;
+        if (after == HWND_NOTOPMOST) w->ex_style &= ~WS_EX_TOPMOST;
         auto& list = w->parent ? window(w->parent)->children : sys().top_level;
         if (to_top && !w->parent) {
             raise_top_level(h);
@@ -255,8 +258,6 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int width, int height, UINT 
                 list.insert(at == list.end() ? list.begin() : at + 1, h);
             }
         }
-        if (after == HWND_TOPMOST) w->ex_style |= WS_EX_TOPMOST;
-        if (after == HWND_NOTOPMOST) w->ex_style &= ~WS_EX_TOPMOST;
     }
     if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE) || (flags & SWP_FRAMECHANGED)) {
         if (flags & SWP_FRAMECHANGED) {

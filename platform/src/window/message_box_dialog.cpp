@@ -3,7 +3,9 @@
 // close box answer Cancel where the box has it (OK in an OK-only box) and
 // are refused otherwise, as the system does. The box's icon (hand,
 // question, exclamation, asterisk) stands left of the text. A task-modal
-// box without an owner keeps the person out of its thread's other windows.
+// or system-modal box without an owner keeps the person out of its thread's
+// other windows; a system-modal box stays in front of every window that is
+// not itself topmost.
 #include <algorithm>
 
 #include "qvplat/controls.h"
@@ -48,13 +50,14 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 class BoxLogic final : public SystemDialog {
 public:
-    BoxLogic(std::span<const int> buttons, int default_id, uint32_t icon, bool task_modal)
-        : buttons_(buttons), default_(default_id), icon_(icon), task_modal_(task_modal) {}
+    BoxLogic(std::span<const int> buttons, int default_id, uint32_t icon, bool keeps_out, bool topmost)
+        : buttons_(buttons), default_(default_id), icon_(icon), task_modal_(keeps_out), topmost_(topmost) {}
     static constexpr int kIconId = 0xFFFE;
     bool message(HWND dialog, UINT m, WPARAM wp, LPARAM) override {
         if (m == WM_DESTROY) give_back();
         if (m == WM_INITDIALOG) {
             if (task_modal_) keep_out(dialog);
+            if (topmost_) win::SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
                 if (HICON icon = win::LoadIconA(0, reinterpret_cast<const char*>(static_cast<uintptr_t>(icon_))))
                     send(win::GetDlgItem(dialog, kIconId), STM_SETIMAGE, 1 /* IMAGE_ICON */, static_cast<LPARAM>(icon));
             send(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(win::GetDlgItem(dialog, default_)), 1);
@@ -75,11 +78,12 @@ private:
     std::span<const int> buttons_;
     int default_;
     uint32_t icon_;  // the system icon's number, 0 for none
-    // A task-modal box without an owner disables every other top-level
-    // window of its thread while it waits (as a modal dialog does its
-    // owner), and gives them back, enabled and the one that was active
-    // active again, before it goes.
+    // A task-modal or system-modal box without an owner disables every
+    // other top-level window of its thread while it waits (as a modal
+    // dialog does its owner), and gives them back, enabled and the one that
+    // was active active again, before it goes.
     bool task_modal_;
+    bool topmost_;  // system-modal
     std::vector<HWND> kept_out_;
     HWND was_active_ = 0;
 
@@ -159,7 +163,9 @@ std::optional<int> ask_person(const MessageBoxEntry& box) {
                          kButtonHeight});
         x += kButtonWidth + kGap;
     }
-    BoxLogic logic(buttons, default_id, icon, !box.owner && (box.style & MB_TASKMODAL));
+    const bool system_modal = (box.style & MB_SYSTEMMODAL) != 0;
+    BoxLogic logic(buttons, default_id, icon, !box.owner && (system_modal || (box.style & MB_TASKMODAL)),
+                   system_modal);
     intptr_t answer = run_system_dialog(box.owner, box.caption, cx, cy, items, logic);
     if (answer <= 0) return std::nullopt;
     return static_cast<int>(answer);
