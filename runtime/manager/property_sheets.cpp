@@ -77,11 +77,15 @@ bool activated(unsigned char mark) { return mark == 'C' || mark == 'I' || mark =
 void put16(unsigned char* p, uint16_t v) { std::memcpy(p, &v, 2); }
 void put32(unsigned char* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
-// The UTF-16 form of `text` with its NUL (at most kMaxCaption characters).
+// The 16-bit form of `text` with its NUL (at most kMaxCaption characters).
+// A template carries a text's bytes one to a 16-bit unit, as the dialog
+// templates of the panels do and as the window system reads them back, so
+// the bytes of a UTF-8 caption reach the page whole (code page 28591 maps
+// every byte to itself; the ANSI table would turn some into other characters).
 std::vector<unsigned char> wide(std::string_view text) {
     std::string cut(text.substr(0, kMaxCaption - 1));
     std::vector<win::WCHAR> out(static_cast<size_t>(kMaxCaption));
-    int n = win::MultiByteToWideChar(0, 0, cut.c_str(), -1, out.data(), kMaxCaption);
+    int n = win::MultiByteToWideChar(28591, 0, cut.c_str(), -1, out.data(), kMaxCaption);
     if (n <= 0) n = 1, out[0] = 0;
     std::vector<unsigned char> bytes(static_cast<size_t>(n) * 2);
     std::memcpy(bytes.data(), out.data(), bytes.size());

@@ -274,6 +274,9 @@ bool start_run_time() {
     api<qv::entry::QX_INITCOMMONCONTROLSEX>(&controls);
     g.wait_cursor.set(static_cast<uint32_t>(api<qv::entry::QX_LOADCURSOR>(0, 32514)));
     g.start_cursor.set(static_cast<uint32_t>(api<qv::entry::QX_LOADCURSOR>(0, 32650)));
+    // The font and its metrics come before the MAIN window: the frame divides
+    // its status bar at its creation by the average character width.
+    make_font_and_units();
     create_main_window();
     std::memcpy(g.locale.sign_characters.bytes, m.items.p3, std::min<size_t>(6, m.items.size3));
     QV_MASK_INIT();
@@ -287,7 +290,6 @@ bool start_run_time() {
     m.trace.first_call.set("N");
     m.first_call = false;
     make_brushes();
-    make_font_and_units();
     return true;
 }
 

@@ -239,6 +239,7 @@ constexpr RecordRule kRecordRules[] = {
     {win::TOOLTIPS_CLASSA, win::TTM_ADDTOOLA, 4, 0, true, 0},
     {win::TOOLTIPS_CLASSA, win::TTM_DELTOOLA, 4, 0, true, 0},
     {win::STATUSCLASSNAMEA, win::SB_SETPARTS, 0, 4, false, 0},
+    {win::STATUSCLASSNAMEA, win::SB_GETPARTS, 0, 4, false, 0},
     {win::TOOLBARCLASSNAMEA, win::TB_ADDBITMAP, sizeof(win::TBADDBITMAP), 0, false, -1},
     {win::TOOLBARCLASSNAMEA, win::TB_ADDBUTTONSA, 0, sizeof(win::TBBUTTON), false, 0},
     {win::DATETIMEPICK_CLASSA, win::DTM_GETSYSTEMTIME, sizeof(win::SYSTEMTIME), 0, false, win::GDT_ERROR},

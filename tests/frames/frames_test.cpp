@@ -351,6 +351,37 @@ TEST_F(FrameTest, StatusBarCellsTheirEdgesSlotsFieldsAndProgramMessages) {
     call(main, kActionClose);
 }
 
+// The first call of a run creates the frame, which divides its status bar at
+// once: its cells have their widths and show their texts from that display on,
+// not only from the next one.
+TEST_F(FrameTest, TheFirstDisplayDividesTheStatusBarIntoCellsOfTheirWidths) {
+    for (int16_t type : {kPanelMain, kPanelMdiMain}) {
+        PanelBuilder b("MAIN", type);
+        b.title({"Main"}).window(50, 40, 500, 350);
+        b.add_status_cell(10, 7);
+        b.add_status_cell(6, 15);
+        b.add_status_cell(0, 0);
+        Panel main{b.build()};
+        main.control().message.set("Grüße 名");
+        set_kind(main, 2);
+        call(main, kActionDisplayReturn);
+        int32_t char_width;
+        std::memcpy(&char_width, global().text_metrics + 20, 4);
+        ASSERT_GT(char_width, 0);
+        int32_t edges[4] = {};
+        win::HWND bar = cell(1).status_bar.get();
+        ASSERT_EQ(win::SendMessageA(bar, win::SB_GETPARTS, 4, reinterpret_cast<win::LPARAM>(edges)), 3) << type;
+        EXPECT_EQ(std::vector<int32_t>(edges, edges + 3), (std::vector<int32_t>{10 * char_width, 16 * char_width, -1}))
+            << type;
+        char text[64] = {};
+        win::SendMessageA(bar, win::SB_GETTEXT, 0, reinterpret_cast<win::LPARAM>(text));
+        EXPECT_STREQ(text, "Grüße 名") << type;
+        for (const qvplat::MessageBoxEntry& box : boxes())
+            EXPECT_NE(box.caption, "Error/MAIN") << "shown in its cell, not as an error box";
+        call(main, kActionClose);
+    }
+}
+
 TEST_F(FrameTest, MainWindowStateIsSavedAsFiftyTwoBytesAndRestoredMaximized) {
     auto make = [] {
         return main_with([](PanelBuilder& b) { b.flags(kFlagSavePlacement).max_size(700, 500); });

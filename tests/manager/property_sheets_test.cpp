@@ -311,6 +311,27 @@ TEST_F(PropertySheetTest, ATabOfASheetDisplayedAgainShowsOnlyItsPage) {
     EXPECT_TRUE(exhausted_.empty());
 }
 
+// A page whose flags ask for no title of its own shows the sheet's caption,
+// which the page template carries: every character of it arrives whole.
+TEST_F(PropertySheetTest, APageWithoutItsOwnTitleShowsTheCaptionByteForByte) {
+    const std::string caption = "Grüße € – 名前 \"Ö\"";
+    PanelBuilder b = sheet_builder(0);
+    b.title({caption});
+    BuiltPanel items = b.build();
+    put_at<int32_t>(items.panel2, static_cast<size_t>(items.header.page_flags.get()), win::PSP_DLGINDIRECT);
+    Panel& sheet = keep(std::move(items));
+    call(sheet, kActionDisplayReturn);
+    win::HWND window = sheet.window();
+    ASSERT_NE(window, 0u);
+    char text[256] = {};
+    win::GetWindowTextA(window, text, sizeof text);
+    EXPECT_EQ(std::string(text), caption) << "the sheet's own caption";
+    auto page = static_cast<win::HWND>(win::SendMessageA(window, win::PSM_GETCURRENTPAGEHWND, 0, 0));
+    ASSERT_NE(page, 0u);
+    win::GetWindowTextA(page, text, sizeof text);
+    EXPECT_EQ(std::string(text), caption) << "the page template's caption";
+}
+
 TEST_F(PropertySheetTest, OkOnALockedPageStillGivesTheEvent) {
     Panel& sheet = keep(sheet_builder(0).build());
     sheet.items.panel1[kPanel1PageStates] = 'L';

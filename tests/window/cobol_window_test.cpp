@@ -106,9 +106,10 @@ TEST(CobolWindowTest, EditTextReadBackThenPostToTheDeadWindowGives1400) {
 
 // End to end: a COBOL program compiled by cobc registers a tool with the
 // tooltip window, divides a status bar and reads a date picker through
-// QX_SENDMESSAGE, each once with an item that holds the record and once
-// with one that is too short: the short ones are refused (FALSE, GDT_ERROR)
-// and nothing is read or written past them. The same message number
+// QX_SENDMESSAGE (and reads the bar's parts back), each once with an item
+// that holds the record and once with one that is too short: the short ones
+// are refused (FALSE, 0 parts, GDT_ERROR) and nothing is read or written past
+// them. The same message number
 // (0x0404) is TTM_ADDTOOL for the tooltip and SB_SETPARTS for the bar.
 namespace qvtest {
 namespace {
@@ -136,6 +137,7 @@ constexpr const char* kBarsProgram = R"(
        01 HPICK            PIC S9(9) COMP-5 VALUE 0.
        01 MSG-0404         PIC S9(9) COMP-5 VALUE 1028.
        01 DTM-GETTIME      PIC S9(9) COMP-5 VALUE 4097.
+       01 SB-GETPARTS      PIC S9(9) COMP-5 VALUE 1030.
        01 THREE            PIC S9(9) COMP-5 VALUE 3.
        01 TOOL-INFO.
           05 TI-SIZE       PIC S9(9) COMP-5 VALUE 44.
@@ -154,6 +156,11 @@ constexpr const char* kBarsProgram = R"(
           05 EDGE-2        PIC S9(9) COMP-5 VALUE 210.
           05 EDGE-3        PIC S9(9) COMP-5 VALUE -1.
        01 SHORT-EDGES      PIC X(8) VALUE LOW-VALUES.
+       01 READ-EDGES.
+          05 READ-EDGE     PIC S9(9) COMP-5 OCCURS 3.
+       01 SHORT-READ.
+          05 SHORT-READ-1  PIC X(8) VALUE ALL "*".
+          05 READ-GUARD    PIC X(8) VALUE "GUARDOK2".
        01 TIME-AREA        PIC X(16) VALUE LOW-VALUES.
        01 SHORT-TIME.
           05 SHORT-AREA    PIC X(8) VALUE ALL "*".
@@ -182,6 +189,13 @@ constexpr const char* kBarsProgram = R"(
            CALL "QX_SENDMESSAGE" USING TRACE-REC HBAR MSG-0404
                THREE SHORT-EDGES RC
            DISPLAY "SHORTPARTS " RC
+           CALL "QX_SENDMESSAGE" USING TRACE-REC HBAR SB-GETPARTS
+               THREE READ-EDGES RC
+           DISPLAY "GETPARTS " RC " " READ-EDGE(1) READ-EDGE(2)
+               READ-EDGE(3)
+           CALL "QX_SENDMESSAGE" USING TRACE-REC HBAR SB-GETPARTS
+               THREE SHORT-READ-1 RC
+           DISPLAY "SHORTGETPARTS " RC " " SHORT-READ-1 READ-GUARD
            CALL "QX_CREATEWINDOWEX" USING TRACE-REC ZERO-VAL PICK-CLASS
                TITLE CHILD-STYLE ZERO-VAL ZERO-VAL SIZE-VAL SIZE-VAL
                HOWNER ID-VAL ZERO-VAL OMITTED HPICK
@@ -203,7 +217,8 @@ TEST(CobolBarsTest, RecordsShorterThanTheirMessageNeedsAreRefused) {
                       home.path());
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     for (const char* line : {"ADDTOOL +0000000001", "SHORTTOOL +0000000000", "PARTS +0000000001",
-                             "SHORTPARTS +0000000000", "GETTIME +0000000000",
+                             "SHORTPARTS +0000000000", "GETPARTS +0000000003 +0000000070+0000000210-0000000001",
+                             "SHORTGETPARTS +0000000000 ********GUARDOK2", "GETTIME +0000000000",
                              "SHORTTIME -0000000001 ********GUARDOK."})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 }

@@ -400,6 +400,9 @@ inline constexpr UINT SB_SETTEXTA = 0x0401, SB_SETTEXT = SB_SETTEXTA, SB_SETPART
 // the text's length in the low word and its drawing type in the high word.
 inline constexpr UINT SB_GETTEXTA = 0x0402, SB_GETTEXT = SB_GETTEXTA, SB_GETTEXTLENGTHA = 0x0403,
                       SB_GETTEXTLENGTH = SB_GETTEXTLENGTHA;
+// SB_GETPARTS copies the right edges of up to wParam parts to lParam (32-bit
+// numbers) and answers the number of parts.
+inline constexpr UINT SB_GETPARTS = 0x0406;
 inline constexpr WPARAM SBT_NOBORDERS = 0x0100, SBT_POPOUT = 0x0200, SBT_OWNERDRAW = 0x1000;
 inline constexpr WPARAM kStatusMaxParts = 256;
 

@@ -1,8 +1,8 @@
 // The status bar ("msctls_statusbar32"): parts given by their right edges
-// (SB_SETPARTS; -1 reaches the end of the bar), a text per part
-// (SB_SETTEXT), always along its parent's bottom edge at its own height, so
-// that moving it on the parent's WM_SIZE puts it back there. The bar's place
-// along an edge is shared with the toolbar (keep_to_parent_edge).
+// (SB_SETPARTS, read back by SB_GETPARTS; -1 reaches the end of the bar), a
+// text per part (SB_SETTEXT), always along its parent's bottom edge at its own
+// height, so that moving it on the parent's WM_SIZE puts it back there. The
+// bar's place along an edge is shared with the toolbar (keep_to_parent_edge).
 #include <algorithm>
 #include <cstring>
 
@@ -123,6 +123,12 @@ LRESULT status_bar_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             s.parts[part].type = wp & kDrawingTypes;
             invalidate(*w);
             return 1;
+        }
+        case SB_GETPARTS: {
+            if (lp != 0)
+                for (size_t i = 0; i < std::min<size_t>(wp, s.parts.size()); ++i)
+                    std::memcpy(reinterpret_cast<char*>(lp) + i * sizeof(int32_t), &s.parts[i].right, sizeof(int32_t));
+            return static_cast<LRESULT>(s.parts.size());
         }
         case SB_GETTEXT: case SB_GETTEXTLENGTH: {
             size_t part = wp & 0xFF;
