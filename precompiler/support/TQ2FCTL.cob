@@ -49,6 +49,14 @@
                                       BINARY-DOUBLE UNSIGNED.
            05  TQ2-FH-ARGS.
                10  TQ2-FH-ARG-PTR     USAGE POINTER OCCURS 11.
+           05  TQ2-FH-SHOWN           PIC X(4096).
+           05  TQ2-FH-SHOWN-LENGTH    BINARY-LONG.
+           05  TQ2-FH-NAME-LENGTH     BINARY-LONG.
+           05  TQ2-FH-AT-BYTE         BINARY-LONG.
+           05  TQ2-FH-BYTE            BINARY-LONG.
+           05  TQ2-FH-HIGH            BINARY-LONG.
+           05  TQ2-FH-HEX-DIGITS      PIC X(16)
+                                      VALUE "0123456789ABCDEF".
        LINKAGE SECTION.
        01  TQ2-FH-ARG1                PIC X.
        01  TQ2-FH-ARG2                PIC X.
@@ -347,11 +355,42 @@
                    " that was never opened cannot be written,"
                    " file status " TQ2-FB-FST UPON SYSERR
            ELSE
+               PERFORM TQ2-FH-SHOWN-NAME
                DISPLAY ">>REPORT WRITER RUN-TIME ERROR: the report"
-                   " file " FUNCTION TRIM (TQ2-FH-NAME)
+                   " file " TQ2-FH-SHOWN (1:TQ2-FH-SHOWN-LENGTH)
                    " cannot be written,"
                    " file status " TQ2-FB-FST UPON SYSERR
            END-IF.
+      *
+      * TQ2-FH-SHOWN-NAME: the assigned name as the message shows it,
+      * its trailing blanks left out and each control byte written as
+      * \x and two hexadecimal digits, so that no byte of the name acts
+      * on the terminal.
+       TQ2-FH-SHOWN-NAME.
+           MOVE 0 TO TQ2-FH-SHOWN-LENGTH
+           MOVE FUNCTION LENGTH (FUNCTION TRIM (TQ2-FH-NAME TRAILING))
+               TO TQ2-FH-NAME-LENGTH
+           PERFORM VARYING TQ2-FH-AT-BYTE FROM 1 BY 1
+                   UNTIL TQ2-FH-AT-BYTE > TQ2-FH-NAME-LENGTH
+                   OR TQ2-FH-SHOWN-LENGTH > LENGTH OF TQ2-FH-SHOWN - 4
+               COMPUTE TQ2-FH-BYTE =
+                   FUNCTION ORD (TQ2-FH-NAME (TQ2-FH-AT-BYTE:1)) - 1
+               IF TQ2-FH-BYTE < 32 OR TQ2-FH-BYTE = 127
+                   DIVIDE TQ2-FH-BYTE BY 16 GIVING TQ2-FH-HIGH
+                   MOVE "\x" TO
+                       TQ2-FH-SHOWN (TQ2-FH-SHOWN-LENGTH + 1:2)
+                   MOVE TQ2-FH-HEX-DIGITS (TQ2-FH-HIGH + 1:1)
+                       TO TQ2-FH-SHOWN (TQ2-FH-SHOWN-LENGTH + 3:1)
+                   MOVE TQ2-FH-HEX-DIGITS
+                       (FUNCTION MOD (TQ2-FH-BYTE, 16) + 1:1)
+                       TO TQ2-FH-SHOWN (TQ2-FH-SHOWN-LENGTH + 4:1)
+                   ADD 4 TO TQ2-FH-SHOWN-LENGTH
+               ELSE
+                   ADD 1 TO TQ2-FH-SHOWN-LENGTH
+                   MOVE TQ2-FH-NAME (TQ2-FH-AT-BYTE:1)
+                       TO TQ2-FH-SHOWN (TQ2-FH-SHOWN-LENGTH:1)
+               END-IF
+           END-PERFORM.
       *
       * TQ2-FH-CLOSE-AT-END: the run's end is to close the made-up
       * print file (once a run; without the closing routine the file

@@ -212,8 +212,8 @@ const char* const kCases[] = {
     // never printed (error 15), beside a final one (no error); a total that
     // outgrows its counter (error 11).
     "pending_sums", "sum_size_error",
-    // Totals with decimals dropped past their pictures, upwards and
-    // downwards: the whole units held before are kept (error 11).
+    // Totals past their pictures, upwards and downwards: what was held
+    // before is kept, the operands' decimals with it (error 11).
     "sum_size_bounds",
     // An operand wider than a 64-bit word: its addition is a size error,
     // never a wrapped total (error 11).
@@ -221,12 +221,19 @@ const char* const kCases[] = {
     // Totals whose words are two bytes and one: a sum past the picture is
     // a size error, never wrapped back into it (kVariants).
     "sum_size_error_word", "sum_size_error_byte",
+    // Counters past a binary word and at their last digits: every decimal
+    // of the picture and of the operands kept, ROUNDED, native, binary and
+    // packed decimal counters, size errors of both (error 11).
+    "sum_decimal_counters",
     // Four control levels below FINAL with four sums each: breaks of one
     // to four levels at once, inside a page and where a page is full.
     "four_levels",
     // The older dialect (TQ2$PR=ICL): a heading line after leading blanks
     // keeps its full width.
     "dialect_heading",
+    // The same dialect: fields absent by PRESENT WHEN print nothing, a
+    // VALUE field last on its line among them.
+    "dialect_absent_fields",
     // A called program with LOCAL-STORAGE: the report lasts over two CALLs.
     "local_storage",
     // LINE clauses with several numbers (absolute and relative, on a 02
@@ -841,7 +848,7 @@ std::vector<std::string> options_of(const std::string& name) {
 // The environment a case is precompiled with beside the fixed date.
 std::map<std::string, std::string> environment_of(const std::string& name) {
     std::map<std::string, std::string> env = {{"SOURCE_DATE_EPOCH", "1700000000"}};
-    if (name == "dialect_heading") env["TQ2$PR"] = "ICL";
+    if (name == "dialect_heading" || name == "dialect_absent_fields") env["TQ2$PR"] = "ICL";
     if (name.rfind("dialect_repeated_fields", 0) == 0) env["TQ2$PR"] = "ICLO";
     return env;
 }
@@ -1050,6 +1057,7 @@ TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
         const char* clause;       // in the base source
         const char* replacement;  // in the run's source
         const char* told;
+        const char* assigned = "";  // the file's name in the run's source, when not report.out
     };
     const Case runs[] = {
         {"pfile_folder", "made_up_print_file", "", "",
@@ -1057,6 +1065,12 @@ TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
          ">>REPORT WRITER RUN-TIME ERROR: the report file PFILE cannot be written, file status 35\n"},
         {"never_opened", "handler_prnt", "           OPEN OUTPUT PRN.\n", "",
          ">>REPORT WRITER RUN-TIME ERROR: a report file that was never opened cannot be written, file status 48\n"},
+        // A file closed before INITIATE: its name is told, a control byte
+        // in it written out in hexadecimal.
+        {"closed_before", "handler_prnt", "           OPEN OUTPUT PRN.\n",
+         "           OPEN OUTPUT PRN.\n           CLOSE PRN.\n",
+         ">>REPORT WRITER RUN-TIME ERROR: the report file rep\\x1B.out cannot be written, file status 48\n",
+         "X\"7265701B2E6F7574\""},
     };
     fs::create_directory(dir / "PFILE");
     for (const Case& c : runs) {
@@ -1066,6 +1080,11 @@ TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
             const size_t at = text.find(c.clause);
             ASSERT_NE(at, std::string::npos);
             text.replace(at, std::string(c.clause).size(), c.replacement);
+        }
+        if (*c.assigned != '\0') {
+            const size_t at = text.find("\"report.out\"");
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, std::string("\"report.out\"").size(), c.assigned);
         }
         auto ran = run_source(c.name, text);
         EXPECT_EQ(ran.err, c.told);

@@ -42,7 +42,10 @@ void GeneralPhase::initiate() {
     if (report_.repeated_group_count.get() != 0) area_b("MOVE 0 TO REPEATED-COUNTER IN %RREB %RREUS");
     area_b("MOVE 0 TO %RPSN %RLCT");
     area_b("MOVE 1 TO %RPCT.");
-    if (report_.sum_state_switch != '0') area_b(std::string("MOVE ") + zero_bytes(state_) + " TO %RSCS.");
+    // Zero bytes are no packed decimal zero: such counters are set to zero.
+    if (report_.sum_state_switch != '0')
+        area_b(std::string("MOVE ") + zero_bytes(state_) + " TO %RSCS" +
+               (report_.decimal_counters == '1' ? " INITIALIZE %RSCS REPLACING NUMERIC BY ZERO." : "."));
     if (report_.control_break_test != '0') {
         area_b("MOVE -1 TO %RCBK.");
         saved_control_lengths();
