@@ -959,6 +959,21 @@ TEST_P(ControlMove, PrintsTheSamePageImage) {
     expect_page_image(name, report_of(name, &options), cases);
 }
 
+// Zero bytes under a program collating sequence are a hexadecimal literal
+// (its LOW-VALUES is the alphabet's first character); a program without one
+// keeps LOW-VALUES. The flag is apart from the statement rewriting's mark of
+// a program's procedure start, which every program sets.
+class ZeroBytes : public Report {};
+
+TEST_F(ZeroBytes, OnlyAnAlphabetTakesTheHexadecimalLiteral) {
+    expect_page_image("control_sums", report_of("control_sums"), cases);
+    const std::string plain = qvtest::read_file(dir / "control_sums.cbl");
+    EXPECT_NE(plain.find("MOVE LOW-VALUES TO R--1SCS."), std::string::npos);
+    EXPECT_EQ(plain.find("X\"00\""), std::string::npos);
+    expect_page_image("collating_sums", report_of("collating_sums"), cases);
+    EXPECT_NE(qvtest::read_file(dir / "collating_sums.cbl").find("MOVE ALL X\"00\" TO R--1SCS."), std::string::npos);
+}
+
 // Target compiler MB (code "3") is not refused: a handled file's name
 // address stays a POINTER, which an x86_64 address fits, and the file
 // prints the same page image.
