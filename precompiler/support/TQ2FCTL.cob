@@ -266,6 +266,11 @@
       * ADVANCING (the block's first-page switch "1").
        TQ2-FH-EXTEND.
            MOVE "00" TO TQ2-FH-STATUS
+           PERFORM TQ2-FH-COUNT-QUOTES
+           IF TQ2-FH-QUOTES > 0
+               PERFORM TQ2-FH-EXTEND-QUOTED
+               EXIT PARAGRAPH
+           END-IF
            CALL "CBL_CHECK_FILE_EXIST" USING TQ2-FH-NAME TQ2-FH-DETAILS
            IF RETURN-CODE NOT = 0
                MOVE 0 TO RETURN-CODE
@@ -280,6 +285,32 @@
                EXIT PARAGRAPH
            END-IF
            MOVE TQ2-FH-FILE-SIZE TO TQ2-FH-WRITTEN
+           MOVE "N" TO TQ2-FH-LINE-ENDED
+           MOVE 0 TO TQ2-FH-PAGE-LINE
+           IF TQ2-FH-WRITTEN > 0 AND TQ2-FB-SPF NOT = "1"
+               MOVE 1 TO TQ2-FH-PAGE-LINE
+           END-IF.
+      *
+      * TQ2-FH-EXTEND-QUOTED: the same for a name holding a quote,
+      * opened by the system's open (O_WRONLY); its size is where its
+      * end lies (lseek to SEEK_END).
+       TQ2-FH-EXTEND-QUOTED.
+           MOVE 1 TO TQ2-FH-OPEN-FLAGS
+           PERFORM TQ2-FH-OPEN-QUOTED
+           IF TQ2-FH-STATUS NOT = "00"
+               EXIT PARAGRAPH
+           END-IF
+           CALL "lseek" USING BY VALUE TQ2-FH-FD
+               BY VALUE TQ2-FH-NO-OFFSET BY VALUE 2
+               RETURNING TQ2-FH-END
+           MOVE 0 TO RETURN-CODE
+           IF TQ2-FH-END < 0
+               MOVE "30" TO TQ2-FH-STATUS
+               CALL "CBL_CLOSE_FILE" USING TQ2-FH-HANDLE
+               MOVE 0 TO RETURN-CODE
+               EXIT PARAGRAPH
+           END-IF
+           MOVE TQ2-FH-END TO TQ2-FH-WRITTEN
            MOVE "N" TO TQ2-FH-LINE-ENDED
            MOVE 0 TO TQ2-FH-PAGE-LINE
            IF TQ2-FH-WRITTEN > 0 AND TQ2-FB-SPF NOT = "1"

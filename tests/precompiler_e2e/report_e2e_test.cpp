@@ -1107,6 +1107,32 @@ TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
     }
 }
 
+// A handled file assigned to a literal with a doubled quote is written under
+// the name cobc gives it, the quote kept (the file routines of the library
+// drop every quote of a name): opened OUTPUT, and EXTEND after its pages,
+// which follow a form feed.
+TEST_F(UnopenedFile, AQuoteInTheAssignedNameIsKept) {
+    const std::string image = qvtest::read_file(cases / "handler_prnt.txt");
+    std::string text = qvtest::read_file(cases / "handler_prnt.cob");
+    const size_t at = text.find("\"report.out\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("\"report.out\"").size(), "\"f\xc3\xa4\"\"1.txt\"");
+    const fs::path written = dir / "f\xc3\xa4\"1.txt";
+    for (const char* open : {"OUTPUT", "EXTEND"}) {
+        SCOPED_TRACE(open);
+        const size_t verb = text.find("OPEN OUTPUT PRN");
+        ASSERT_NE(verb, std::string::npos);
+        std::string run = text;
+        run.replace(verb, std::string("OPEN OUTPUT PRN").size(), std::string("OPEN ") + open + " PRN");
+        auto ran = run_source(std::string("quoted_name_") + open, run);
+        EXPECT_EQ(ran.exit_code, 0);
+        EXPECT_EQ(ran.err, "");
+    }
+    EXPECT_FALSE(fs::exists(dir / "f\xc3\xa4" "1.txt"));
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_EQ(shown(qvtest::read_file(written)), shown(image + "\f" + image));
+}
+
 // Flagging levels: each further number of a LINE or COLUMN clause is
 // flagged (191) under flagging level 1 and the report prints the same page;
 // at the first level of the report writer each is refused (190) and the run
