@@ -212,6 +212,7 @@ const char* const kCases[] = {
     // never printed (error 15), beside a final one (no error); a total that
     // outgrows its counter (error 11).
     "pending_sums", "sum_size_error",
+    "pending_sums_packed", "pending_sums_packed_printed",
     // Totals past their pictures, upwards and downwards: what was held
     // before is kept, the operands' decimals with it (error 11).
     "sum_size_bounds",
@@ -786,6 +787,21 @@ const Variant kVariants[] = {
     // The lines a NEXT GROUP PLUS skips belong to the REPORT HEADING as the
     // absolute NEXT GROUP's do.
     {"heading_next_group_plus", "heading_next_group", "NEXT GROUP 3.", "NEXT GROUP PLUS 2."},
+    // Pending totals in packed counters (past 18 digits): the counters are
+    // tested against their zero, not zero bytes; error 15 only while a total
+    // is unprinted.
+    {"pending_sums_packed", "pending_sums", "COLUMN 10 PIC ZZ9 SUM W-I", "COLUMN 10 PIC -(17)9.99 SUM W-I",
+     "COLUMN 10 PIC ZZ9 SUM W-I", "COLUMN 10 PIC -(17)9.99 SUM W-I", "pending_sums"},
+    {"pending_sums_packed_printed", "pending_sums",
+     "PIC ZZ9 SUM W-I\n               PRESENT WHEN W-SHOW = \"Y\".\n"
+     "       01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.\n"
+     "           02  COLUMN 1  PIC X(5) VALUE \"TOTAL\".\n"
+     "           02  COLUMN 10 PIC ZZ9 SUM W-I",
+     "PIC -(17)9.99 SUM W-I\n               PRESENT WHEN W-SHOW = \"Y\".\n"
+     "       01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.\n"
+     "           02  COLUMN 1  PIC X(5) VALUE \"TOTAL\".\n"
+     "           02  COLUMN 10 PIC -(17)9.99 SUM W-I",
+     "W-SHOW       PIC X VALUE \"N\"", "W-SHOW       PIC X VALUE \"Y\""},
     {"sum_size_error_byte", "sum_size_error", "PIC 9(5) VALUE 600.", "PIC 9(5) VALUE 90.", "PIC 9(3) SUM W-N",
      "PIC 99 SUM W-N"},
     // Nothing prints before TERMINATE: the page is begun there, with its

@@ -430,6 +430,17 @@ void DataPhase::sum_counters() {
         control_item(4, "%RSOS", 0);
         sum_round(true);
     }
+    // A report with packed counters tests its counters against their zero
+    // image, not zero bytes: the image is made in place and the counters
+    // are kept meanwhile in a work area as long as the counters.
+    if (report_.decimal_counters == '1') {
+        const int32_t work = (sum_area_ + 3) / 4 * 4;
+        write_level(3);
+        more("%RSCW%P X(");
+        number(work);
+        more(").");
+        sum_area_ += work;
+    }
     report_.sum_area_length.set(static_cast<int16_t>(std::min<int32_t>(sum_area_, INT16_MAX)));
     reports_.read(report_number_);
     reports_.rec().sum_area_length.set(report_.sum_area_length.get());
