@@ -23,6 +23,20 @@ namespace ybrw {
 
 inline constexpr int16_t kNativeCounterDigits = 17;
 
+// The most digits of a binary counter (cobc refuses a wider binary item) and
+// of any counter (cobc's widest numeric item). A counter keeps every decimal
+// place of its operands and the integer places its picture shows; one of
+// more digits than a binary item holds is declared packed decimal.
+inline constexpr int16_t kMostBinaryDigits = 18;
+inline constexpr int16_t kMostCounterDigits = 38;
+
+inline bool decimal_counter(const SumRecord& s) {
+    return s.integer_digits.get() + s.decimal_digits.get() > kMostBinaryDigits;
+}
+
+// The bytes of a packed decimal item of `digit_count` digits.
+inline int packed_bytes(int digit_count) { return digit_count / 2 + 1; }
+
 // The bytes cobc gives a binary item of `digit_count` digits (COMP-5 and
 // BINARY alike): 1-2, 3-4, 5-9 and 10-18 digits take 1, 2, 4 and 8 bytes.
 inline int binary_bytes(int digit_count) {

@@ -226,8 +226,8 @@ struct PhaseStateBlock {
     char ws_state;                     // 296: "0", "1" start point placed, "2" end point placed
     char io_state;                     // 297: INPUT-OUTPUT state
     char special_names_state;          // 298: "0", "1" header, "3" clauses
-    char collating_sequence;           // 299: "1" the OBJECT-COMPUTER paragraph names a program collating sequence
-    unsigned char r300;
+    char procedure_start;              // 299: "1" once the statement rewriting ran the program's procedure start
+    char collating_sequence;           // 300: "1" the OBJECT-COMPUTER paragraph names a program collating sequence
     char report_section_seen;          // 301: "1" set by the report section analysis
     char currency_sign;                // 302: "$" unless SPECIAL-NAMES names another
     unsigned char r303;
@@ -304,6 +304,8 @@ QV_FIELD_AT(PhaseStateBlock, data_section, 286);
 QV_FIELD_AT(PhaseStateBlock, program_ended, 287);
 QV_FIELD_AT(PhaseStateBlock, decimal_comma, 292);
 QV_FIELD_AT(PhaseStateBlock, special_names_state, 298);
+QV_FIELD_AT(PhaseStateBlock, procedure_start, 299);
+QV_FIELD_AT(PhaseStateBlock, collating_sequence, 300);
 QV_FIELD_AT(PhaseStateBlock, report_section_seen, 301);
 QV_FIELD_AT(PhaseStateBlock, currency_sign, 302);
 QV_FIELD_AT(PhaseStateBlock, special_literals, 388);

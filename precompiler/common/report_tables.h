@@ -186,7 +186,7 @@ struct ReportRecord {
     char origin;                   // 0xa4: "0" FD only, "1" made by a reference, "2" described by an RD (later: usage state)
     char format_letter;            // 0xa5: blank, "X", "I", "T", "U" (later: EDI standard letter)
     char shared;                   // 0xa6: "1" named by more than one FD (later: UPON file switch)
-    char r167;                     // 0xa7
+    char decimal_counters;         // 0xa7: "1" a SUM counter of the report is packed decimal (sum phase)
     char current_date_used;        // 0xa8: "1" CURRENT-DATE used
     char time_of_day_used;         // 0xa9: "1" TIME-OF-DAY used
     char r170[2];                  // 0xaa

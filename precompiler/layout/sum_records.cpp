@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "precompiler/common/native_counters.h"
 #include "precompiler/layout/layout.h"
 
 namespace ybrw::layout {
@@ -99,34 +100,25 @@ void Phase::entry_sum_record(EntryRecord& e, int16_t entry_no) {
 namespace {
 
 // What the operands of one generated counter may hold: the most integer and
-// decimal digits of those known, and whether one of them is not known.
+// decimal digits of those known.
 struct TermOperands {
     int digits = 0;
     int decimals = 0;
-    bool unknown = false;
     void add(const FunctionRecord& f) {
-        if (f.operand_digits == 0) unknown = true;
         digits = std::max<int>(digits, f.operand_digits);
         decimals = std::max<int>(decimals, f.operand_decimals);
     }
 };
 
-// A counter made for a SUM term starts with 12 integer and 6 decimal digits,
-// 18 at most in all. Operands known to hold more integer digits widen it:
-// three more for the additions, the decimal digits giving way; such a total
-// lost its high-order digits without a size error. Operands known to hold
-// more decimal digits give it theirs, the integer digits giving way down to
-// what the operands need (three more than theirs); such a total lost its
-// low-order decimals. Operands not known keep 12 integer digits.
+// A counter made for a SUM term starts with 12 integer and 6 decimal digits.
+// Operands known to hold more integer digits widen it by three more for the
+// additions; operands known to hold more decimal digits give it theirs; the
+// decimal digits give way past cobc's widest numeric item. Operands not
+// known keep 12 integer digits.
 void size_counter(SumRecord& s, const TermOperands& t) {
-    constexpr int kMost = 18, kIntegers = 12, kDecimals = 6, kRoom = 3;
-    int integers = t.digits > kIntegers ? std::min(kMost, t.digits + kRoom) : kIntegers;
-    int decimals = std::min(kDecimals, kMost - integers);
-    if (t.decimals > decimals) {
-        const int kept = t.unknown ? integers : std::min(integers, t.digits + kRoom);
-        decimals = std::max(decimals, std::min(t.decimals, kMost - kept));
-        integers = std::min(integers, kMost - decimals);
-    }
+    constexpr int kIntegers = 12, kDecimals = 6, kRoom = 3;
+    const int integers = t.digits > kIntegers ? std::min<int>(kMostCounterDigits, t.digits + kRoom) : kIntegers;
+    const int decimals = std::min<int>(std::max(kDecimals, t.decimals), kMostCounterDigits - integers);
     s.integer_digits.set(int16_t(integers));
     s.decimal_digits.set(int16_t(decimals));
 }

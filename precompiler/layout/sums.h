@@ -78,7 +78,8 @@ private:
     int16_t rolled_from(int16_t function_no, const GroupRecord& group);
     bool plain_counter(int16_t counter_no, bool unnamed);
     void roll_forward(int16_t function_no, int16_t item_no);
-    void note_operand_width(int16_t counter_no, int16_t digits);
+    void note_operand_width(int16_t counter_no, int16_t digits, int16_t decimals);
+    void mark_decimal_counters();
     int16_t source_digits(const SumRecord& item);
     bool find_item(const std::string& name, int16_t in_report, bool qualified, int16_t& item_no);
     void widen(int16_t counter_no, const SumRecord& item);

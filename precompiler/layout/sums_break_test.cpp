@@ -281,7 +281,13 @@ void SumPhase::control_break_test() {
             if (control.control_counter_switch != '0') {
                 area_b(std::string("MOVE ") + zero_bytes(state_) + " TO %U");
                 number(control_no);
-                more("SCR.");
+                more("SCR");
+                if (report_.decimal_counters == '1') {
+                    more(" INITIALIZE %U");
+                    number(control_no);
+                    more("SCR REPLACING NUMERIC BY ZERO");
+                }
+                more(".");
             }
         }
         if (n > 0) {

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "precompiler/common/native_counters.h"
 #include "precompiler/layout/layout.h"
 #include "precompiler/layout/sums.h"
 
 namespace ybrw::layout {
 namespace {
-
-constexpr int16_t kDigitLimit = 18;
 
 bool qualifier_word(const std::string& word) { return word == "IN" || word == "OF"; }
 
@@ -29,6 +28,7 @@ void SumPhase::prepare_operands() {
             prepare_group(group_no);
             group_no = groups_.read(group_no).next_group.get();
         }
+        mark_decimal_counters();
         if (report_.control_break_test == '2') {
             for (int16_t s = int16_t(report_.first_sum_number.get() + 1); s > 0 && s <= sums_.count(); ++s) {
                 SumRecord item = sums_.read(s);
@@ -83,14 +83,15 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
             name = ch_.fetch();
         }
         if (named) diagnostic(320);
-        note_operand_width(f.counter_number.get(), f.count != '0' ? 1 : 0);
+        note_operand_width(f.counter_number.get(), f.count != '0' ? 1 : 0, f.count != '0' ? 0 : f.operand_decimals);
         return not_an_item(function_no, group);
     }
     int16_t item_no = 0;
     const int32_t after_name = ch_.handle_field();
     const int16_t data_digits = f.count != '0' ? int16_t(1) : int16_t(f.operand_digits);
+    const int16_t data_decimals = f.count != '0' ? int16_t(0) : int16_t(f.operand_decimals);
     if (f.operand_kind == '1') {
-        note_operand_width(f.counter_number.get(), data_digits);
+        note_operand_width(f.counter_number.get(), data_digits, data_decimals);
         return not_an_item(function_no, group);
     }
     ch_.set_text(name);
@@ -104,7 +105,7 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
             functions_.write_back();
             return;
         }
-        note_operand_width(f.counter_number.get(), data_digits);
+        note_operand_width(f.counter_number.get(), data_digits, data_decimals);
         if (const int16_t lower = rolled_from(function_no, group); lower != 0) return roll_forward(function_no, lower);
         return not_an_item(function_no, group);
     }
@@ -144,7 +145,8 @@ void SumPhase::prepare_function(int16_t function_no, GroupRecord& group, int16_t
     // identifier, whose digits the analysis noted, or what is not known here.
     note_operand_width(f.counter_number.get(), f.count != '0'             ? int16_t(1)
                                                : item.content_kind == '3' ? item.integer_digits.get()
-                                                                          : source_digits(item));
+                                                                          : source_digits(item),
+                       0);
 
     if (f.count == '0') {
         if (item.integer_digits.get() == 0 && item.decimal_digits.get() == 0) {
@@ -275,16 +277,16 @@ bool SumPhase::find_item(const std::string& name, int16_t in_report, bool qualif
 }
 
 // The counter holds the item: the larger integer and decimal digits, at most
-// 18 in all, the decimal digits giving way.
+// as many in all as cobc's widest numeric item, the decimal digits giving way.
 void SumPhase::widen(int16_t counter_no, const SumRecord& item) {
     SumRecord& counter = sums_.read(counter_no);
     int16_t integer = std::max(counter.integer_digits.get(), item.integer_digits.get());
     int16_t decimal = std::max(counter.decimal_digits.get(), item.decimal_digits.get());
-    if (integer > kDigitLimit) {
+    if (integer > kMostCounterDigits) {
         diagnostic(268);
-        integer = kDigitLimit;
+        integer = kMostCounterDigits;
     }
-    if (integer + decimal > kDigitLimit) decimal = int16_t(kDigitLimit - integer);
+    if (integer + decimal > kMostCounterDigits) decimal = int16_t(kMostCounterDigits - integer);
     counter.integer_digits.set(integer);
     counter.decimal_digits.set(decimal);
     sums_.write_back();
@@ -301,18 +303,33 @@ int16_t SumPhase::source_digits(const SumRecord& item) {
     return int16_t((d[0] - '0') * 10 + (d[1] - '0'));
 }
 
-// The integer digits an operand adds to its counter (0 = not known): the
-// counter keeps the most, and an operand not known or of more digits than a
-// native word holds keeps the counter in the general form (a native addition
-// would wrap past 64 bits).
-void SumPhase::note_operand_width(int16_t counter_no, int16_t digits) {
+// The integer and decimal digits an operand adds to its counter (0 = not
+// known): the counter keeps the most integer digits, and an operand not known
+// or of more digits than a native word holds keeps the counter in the
+// general form (a native addition would wrap past 64 bits). A counter without
+// ROUNDED takes the operand's decimal places its picture lacks, so that no
+// addition drops a decimal; one with ROUNDED rounds to its own.
+void SumPhase::note_operand_width(int16_t counter_no, int16_t digits, int16_t decimals) {
     if (counter_no <= 0 || counter_no > sums_.count()) return;
     SumRecord& counter = sums_.read(counter_no);
-    if (digits <= 0 || digits > kDigitLimit)
+    if (digits <= 0 || digits > kMostBinaryDigits)
         counter.wide_operand = '1';
     else if (digits > counter.operand_digits.get())
         counter.operand_digits.set(digits);
+    if (counter.rounded == '0' && decimals > counter.decimal_digits.get())
+        counter.decimal_digits.set(
+            int16_t(std::min<int>(decimals, kMostCounterDigits - counter.integer_digits.get())));
     sums_.write_back();
+}
+
+// Marks the report in hand when one of its counters is declared packed
+// decimal: its resets then set those counters to zero after the zero bytes.
+void SumPhase::mark_decimal_counters() {
+    for (int16_t s = int16_t(report_.first_sum_number.get() + 1); s > 0 && s <= sums_.count(); ++s) {
+        const SumRecord& counter = sums_.read(s);
+        if (counter.counter_report.get() != report_no_) break;
+        if (decimal_counter(counter)) report_.decimal_counters = '1';
+    }
 }
 
 // A SUM of one data item in the footing of a control, into a counter that

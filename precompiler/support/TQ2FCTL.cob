@@ -49,6 +49,14 @@
                                       BINARY-DOUBLE UNSIGNED.
            05  TQ2-FH-ARGS.
                10  TQ2-FH-ARG-PTR     USAGE POINTER OCCURS 11.
+           05  TQ2-FH-SHOWN           PIC X(4096).
+           05  TQ2-FH-SHOWN-LENGTH    BINARY-LONG.
+           05  TQ2-FH-NAME-LENGTH     BINARY-LONG.
+           05  TQ2-FH-AT-BYTE         BINARY-LONG.
+           05  TQ2-FH-BYTE            BINARY-LONG.
+           05  TQ2-FH-HIGH            BINARY-LONG.
+           05  TQ2-FH-HEX-DIGITS      PIC X(16)
+                                      VALUE "0123456789ABCDEF".
        LINKAGE SECTION.
        01  TQ2-FH-ARG1                PIC X.
        01  TQ2-FH-ARG2                PIC X.
@@ -258,6 +266,11 @@
       * ADVANCING (the block's first-page switch "1").
        TQ2-FH-EXTEND.
            MOVE "00" TO TQ2-FH-STATUS
+           PERFORM TQ2-FH-COUNT-QUOTES
+           IF TQ2-FH-QUOTES > 0
+               PERFORM TQ2-FH-EXTEND-QUOTED
+               EXIT PARAGRAPH
+           END-IF
            CALL "CBL_CHECK_FILE_EXIST" USING TQ2-FH-NAME TQ2-FH-DETAILS
            IF RETURN-CODE NOT = 0
                MOVE 0 TO RETURN-CODE
@@ -272,6 +285,32 @@
                EXIT PARAGRAPH
            END-IF
            MOVE TQ2-FH-FILE-SIZE TO TQ2-FH-WRITTEN
+           MOVE "N" TO TQ2-FH-LINE-ENDED
+           MOVE 0 TO TQ2-FH-PAGE-LINE
+           IF TQ2-FH-WRITTEN > 0 AND TQ2-FB-SPF NOT = "1"
+               MOVE 1 TO TQ2-FH-PAGE-LINE
+           END-IF.
+      *
+      * TQ2-FH-EXTEND-QUOTED: the same for a name holding a quote,
+      * opened by the system's open (O_WRONLY); its size is where its
+      * end lies (lseek to SEEK_END).
+       TQ2-FH-EXTEND-QUOTED.
+           MOVE 1 TO TQ2-FH-OPEN-FLAGS
+           PERFORM TQ2-FH-OPEN-QUOTED
+           IF TQ2-FH-STATUS NOT = "00"
+               EXIT PARAGRAPH
+           END-IF
+           CALL "lseek" USING BY VALUE TQ2-FH-FD
+               BY VALUE TQ2-FH-NO-OFFSET BY VALUE 2
+               RETURNING TQ2-FH-END
+           MOVE 0 TO RETURN-CODE
+           IF TQ2-FH-END < 0
+               MOVE "30" TO TQ2-FH-STATUS
+               CALL "CBL_CLOSE_FILE" USING TQ2-FH-HANDLE
+               MOVE 0 TO RETURN-CODE
+               EXIT PARAGRAPH
+           END-IF
+           MOVE TQ2-FH-END TO TQ2-FH-WRITTEN
            MOVE "N" TO TQ2-FH-LINE-ENDED
            MOVE 0 TO TQ2-FH-PAGE-LINE
            IF TQ2-FH-WRITTEN > 0 AND TQ2-FB-SPF NOT = "1"
@@ -347,11 +386,42 @@
                    " that was never opened cannot be written,"
                    " file status " TQ2-FB-FST UPON SYSERR
            ELSE
+               PERFORM TQ2-FH-SHOWN-NAME
                DISPLAY ">>REPORT WRITER RUN-TIME ERROR: the report"
-                   " file " FUNCTION TRIM (TQ2-FH-NAME)
+                   " file " TQ2-FH-SHOWN (1:TQ2-FH-SHOWN-LENGTH)
                    " cannot be written,"
                    " file status " TQ2-FB-FST UPON SYSERR
            END-IF.
+      *
+      * TQ2-FH-SHOWN-NAME: the assigned name as the message shows it,
+      * its trailing blanks left out and each control byte written as
+      * \x and two hexadecimal digits, so that no byte of the name acts
+      * on the terminal.
+       TQ2-FH-SHOWN-NAME.
+           MOVE 0 TO TQ2-FH-SHOWN-LENGTH
+           MOVE FUNCTION LENGTH (FUNCTION TRIM (TQ2-FH-NAME TRAILING))
+               TO TQ2-FH-NAME-LENGTH
+           PERFORM VARYING TQ2-FH-AT-BYTE FROM 1 BY 1
+                   UNTIL TQ2-FH-AT-BYTE > TQ2-FH-NAME-LENGTH
+                   OR TQ2-FH-SHOWN-LENGTH > LENGTH OF TQ2-FH-SHOWN - 4
+               COMPUTE TQ2-FH-BYTE =
+                   FUNCTION ORD (TQ2-FH-NAME (TQ2-FH-AT-BYTE:1)) - 1
+               IF TQ2-FH-BYTE < 32 OR TQ2-FH-BYTE = 127
+                   DIVIDE TQ2-FH-BYTE BY 16 GIVING TQ2-FH-HIGH
+                   MOVE "\x" TO
+                       TQ2-FH-SHOWN (TQ2-FH-SHOWN-LENGTH + 1:2)
+                   MOVE TQ2-FH-HEX-DIGITS (TQ2-FH-HIGH + 1:1)
+                       TO TQ2-FH-SHOWN (TQ2-FH-SHOWN-LENGTH + 3:1)
+                   MOVE TQ2-FH-HEX-DIGITS
+                       (FUNCTION MOD (TQ2-FH-BYTE, 16) + 1:1)
+                       TO TQ2-FH-SHOWN (TQ2-FH-SHOWN-LENGTH + 4:1)
+                   ADD 4 TO TQ2-FH-SHOWN-LENGTH
+               ELSE
+                   ADD 1 TO TQ2-FH-SHOWN-LENGTH
+                   MOVE TQ2-FH-NAME (TQ2-FH-AT-BYTE:1)
+                       TO TQ2-FH-SHOWN (TQ2-FH-SHOWN-LENGTH:1)
+               END-IF
+           END-PERFORM.
       *
       * TQ2-FH-CLOSE-AT-END: the run's end is to close the made-up
       * print file (once a run; without the closing routine the file

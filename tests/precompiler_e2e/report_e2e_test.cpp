@@ -212,8 +212,9 @@ const char* const kCases[] = {
     // never printed (error 15), beside a final one (no error); a total that
     // outgrows its counter (error 11).
     "pending_sums", "sum_size_error",
-    // Totals with decimals dropped past their pictures, upwards and
-    // downwards: the whole units held before are kept (error 11).
+    "pending_sums_packed", "pending_sums_packed_printed",
+    // Totals past their pictures, upwards and downwards: what was held
+    // before is kept, the operands' decimals with it (error 11).
     "sum_size_bounds",
     // An operand wider than a 64-bit word: its addition is a size error,
     // never a wrapped total (error 11).
@@ -221,12 +222,19 @@ const char* const kCases[] = {
     // Totals whose words are two bytes and one: a sum past the picture is
     // a size error, never wrapped back into it (kVariants).
     "sum_size_error_word", "sum_size_error_byte",
+    // Counters past a binary word and at their last digits: every decimal
+    // of the picture and of the operands kept, ROUNDED, native, binary and
+    // packed decimal counters, size errors of both (error 11).
+    "sum_decimal_counters",
     // Four control levels below FINAL with four sums each: breaks of one
     // to four levels at once, inside a page and where a page is full.
     "four_levels",
     // The older dialect (TQ2$PR=ICL): a heading line after leading blanks
     // keeps its full width.
     "dialect_heading",
+    // The same dialect: fields absent by PRESENT WHEN print nothing, a
+    // VALUE field last on its line among them.
+    "dialect_absent_fields",
     // A called program with LOCAL-STORAGE: the report lasts over two CALLs.
     "local_storage",
     // LINE clauses with several numbers (absolute and relative, on a 02
@@ -779,6 +787,21 @@ const Variant kVariants[] = {
     // The lines a NEXT GROUP PLUS skips belong to the REPORT HEADING as the
     // absolute NEXT GROUP's do.
     {"heading_next_group_plus", "heading_next_group", "NEXT GROUP 3.", "NEXT GROUP PLUS 2."},
+    // Pending totals in packed counters (past 18 digits): the counters are
+    // tested against their zero, not zero bytes; error 15 only while a total
+    // is unprinted.
+    {"pending_sums_packed", "pending_sums", "COLUMN 10 PIC ZZ9 SUM W-I", "COLUMN 10 PIC -(17)9.99 SUM W-I",
+     "COLUMN 10 PIC ZZ9 SUM W-I", "COLUMN 10 PIC -(17)9.99 SUM W-I", "pending_sums"},
+    {"pending_sums_packed_printed", "pending_sums",
+     "PIC ZZ9 SUM W-I\n               PRESENT WHEN W-SHOW = \"Y\".\n"
+     "       01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.\n"
+     "           02  COLUMN 1  PIC X(5) VALUE \"TOTAL\".\n"
+     "           02  COLUMN 10 PIC ZZ9 SUM W-I",
+     "PIC -(17)9.99 SUM W-I\n               PRESENT WHEN W-SHOW = \"Y\".\n"
+     "       01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.\n"
+     "           02  COLUMN 1  PIC X(5) VALUE \"TOTAL\".\n"
+     "           02  COLUMN 10 PIC -(17)9.99 SUM W-I",
+     "W-SHOW       PIC X VALUE \"N\"", "W-SHOW       PIC X VALUE \"Y\""},
     {"sum_size_error_byte", "sum_size_error", "PIC 9(5) VALUE 600.", "PIC 9(5) VALUE 90.", "PIC 9(3) SUM W-N",
      "PIC 99 SUM W-N"},
     // Nothing prints before TERMINATE: the page is begun there, with its
@@ -841,7 +864,7 @@ std::vector<std::string> options_of(const std::string& name) {
 // The environment a case is precompiled with beside the fixed date.
 std::map<std::string, std::string> environment_of(const std::string& name) {
     std::map<std::string, std::string> env = {{"SOURCE_DATE_EPOCH", "1700000000"}};
-    if (name == "dialect_heading") env["TQ2$PR"] = "ICL";
+    if (name == "dialect_heading" || name == "dialect_absent_fields") env["TQ2$PR"] = "ICL";
     if (name.rfind("dialect_repeated_fields", 0) == 0) env["TQ2$PR"] = "ICLO";
     return env;
 }
@@ -952,6 +975,21 @@ TEST_P(ControlMove, PrintsTheSamePageImage) {
     expect_page_image(name, report_of(name, &options), cases);
 }
 
+// Zero bytes under a program collating sequence are a hexadecimal literal
+// (its LOW-VALUES is the alphabet's first character); a program without one
+// keeps LOW-VALUES. The flag is apart from the statement rewriting's mark of
+// a program's procedure start, which every program sets.
+class ZeroBytes : public Report {};
+
+TEST_F(ZeroBytes, OnlyAnAlphabetTakesTheHexadecimalLiteral) {
+    expect_page_image("control_sums", report_of("control_sums"), cases);
+    const std::string plain = qvtest::read_file(dir / "control_sums.cbl");
+    EXPECT_NE(plain.find("MOVE LOW-VALUES TO R--1SCS."), std::string::npos);
+    EXPECT_EQ(plain.find("X\"00\""), std::string::npos);
+    expect_page_image("collating_sums", report_of("collating_sums"), cases);
+    EXPECT_NE(qvtest::read_file(dir / "collating_sums.cbl").find("MOVE ALL X\"00\" TO R--1SCS."), std::string::npos);
+}
+
 // Target compiler MB (code "3") is not refused: a handled file's name
 // address stays a POINTER, which an x86_64 address fits, and the file
 // prints the same page image.
@@ -1050,6 +1088,7 @@ TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
         const char* clause;       // in the base source
         const char* replacement;  // in the run's source
         const char* told;
+        const char* assigned = "";  // the file's name in the run's source, when not report.out
     };
     const Case runs[] = {
         {"pfile_folder", "made_up_print_file", "", "",
@@ -1057,6 +1096,12 @@ TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
          ">>REPORT WRITER RUN-TIME ERROR: the report file PFILE cannot be written, file status 35\n"},
         {"never_opened", "handler_prnt", "           OPEN OUTPUT PRN.\n", "",
          ">>REPORT WRITER RUN-TIME ERROR: a report file that was never opened cannot be written, file status 48\n"},
+        // A file closed before INITIATE: its name is told, a control byte
+        // in it written out in hexadecimal.
+        {"closed_before", "handler_prnt", "           OPEN OUTPUT PRN.\n",
+         "           OPEN OUTPUT PRN.\n           CLOSE PRN.\n",
+         ">>REPORT WRITER RUN-TIME ERROR: the report file rep\\x1B.out cannot be written, file status 48\n",
+         "X\"7265701B2E6F7574\""},
     };
     fs::create_directory(dir / "PFILE");
     for (const Case& c : runs) {
@@ -1067,10 +1112,41 @@ TEST_F(UnopenedFile, AFileThatCannotBeWrittenIsTold) {
             ASSERT_NE(at, std::string::npos);
             text.replace(at, std::string(c.clause).size(), c.replacement);
         }
+        if (*c.assigned != '\0') {
+            const size_t at = text.find("\"report.out\"");
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, std::string("\"report.out\"").size(), c.assigned);
+        }
         auto ran = run_source(c.name, text);
         EXPECT_EQ(ran.err, c.told);
         EXPECT_FALSE(fs::exists(dir / "report.out"));
     }
+}
+
+// A handled file assigned to a literal with a doubled quote is written under
+// the name cobc gives it, the quote kept (the file routines of the library
+// drop every quote of a name): opened OUTPUT, and EXTEND after its pages,
+// which follow a form feed.
+TEST_F(UnopenedFile, AQuoteInTheAssignedNameIsKept) {
+    const std::string image = qvtest::read_file(cases / "handler_prnt.txt");
+    std::string text = qvtest::read_file(cases / "handler_prnt.cob");
+    const size_t at = text.find("\"report.out\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("\"report.out\"").size(), "\"f\xc3\xa4\"\"1.txt\"");
+    const fs::path written = dir / "f\xc3\xa4\"1.txt";
+    for (const char* open : {"OUTPUT", "EXTEND"}) {
+        SCOPED_TRACE(open);
+        const size_t verb = text.find("OPEN OUTPUT PRN");
+        ASSERT_NE(verb, std::string::npos);
+        std::string run = text;
+        run.replace(verb, std::string("OPEN OUTPUT PRN").size(), std::string("OPEN ") + open + " PRN");
+        auto ran = run_source(std::string("quoted_name_") + open, run);
+        EXPECT_EQ(ran.exit_code, 0);
+        EXPECT_EQ(ran.err, "");
+    }
+    EXPECT_FALSE(fs::exists(dir / "f\xc3\xa4" "1.txt"));
+    ASSERT_TRUE(fs::exists(written));
+    EXPECT_EQ(shown(qvtest::read_file(written)), shown(image + "\f" + image));
 }
 
 // Flagging levels: each further number of a LINE or COLUMN clause is

@@ -31,7 +31,7 @@ TEST_F(SumPhaseTest, MainLineTracesAndAlwaysLeavesRM) {
 
 TEST_F(SumPhaseTest, OperandsAreLinkedAndCountersWidened) {
     // 15 integer and 2 decimal digits summing an item with 5 decimal digits:
-    // 15 and 3, the decimal digits giving way.
+    // 15 and 5, every decimal kept (38 digits at most).
     build->report("R").controls({"A"});
     build->group(kDE, "DL").line('1', 1).entry(5, "AMT").column(1).picture("9(3)V9(5)").source("X");
     build->group(kCF, "", 2).line('1', 1).entry(5, "TOT").column(1).picture("9(15)V99").sum({"AMT"});
@@ -39,7 +39,7 @@ TEST_F(SumPhaseTest, OperandsAreLinkedAndCountersWidened) {
     run();
     ASSERT_EQ(count(blocks->table_control.sums.header), 3);
     EXPECT_EQ(sum(2).integer_digits.get(), 15);
-    EXPECT_EQ(sum(2).decimal_digits.get(), 3);
+    EXPECT_EQ(sum(2).decimal_digits.get(), 5);
     EXPECT_EQ(function(1).tokens_before.get(), 1);  // the operand's item
     EXPECT_EQ(sum(1).referencing_function_count.get(), 1);
     EXPECT_EQ(sum(1).first_referencing_function.get(), 1);
@@ -54,13 +54,13 @@ TEST_F(SumPhaseTest, OperandsAreLinkedAndCountersWidened) {
     EXPECT_EQ(diagnostics(), std::vector<int>{});
 }
 
-TEST_F(SumPhaseTest, CountersStopAtEighteenDigitsAndResetControlsAreMarked) {
+TEST_F(SumPhaseTest, CountersStopAtThirtyEightDigitsAndResetControlsAreMarked) {
     build->report("R").controls({"A"});
-    build->group(kDE, "DL").line('1', 1).entry(5, "BIG").column(1).picture("9(20)").source("X");
+    build->group(kDE, "DL").line('1', 1).entry(5, "BIG").column(1).picture("9(39)").source("X");
     build->group(kCF, "", 2).line('1', 1).entry(5).column(1).picture("9(7)V99").sum({"BIG"}).reset_on(2);
     run();
     EXPECT_EQ(diagnostics(), std::vector<int>{268});
-    EXPECT_EQ(sum(2).integer_digits.get(), 18);
+    EXPECT_EQ(sum(2).integer_digits.get(), 38);
     EXPECT_EQ(sum(2).decimal_digits.get(), 0);
     EXPECT_EQ(control(2).control_counter_switch, '1');
     EXPECT_EQ(control(1).control_counter_switch, '0');

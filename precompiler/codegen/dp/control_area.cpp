@@ -12,10 +12,6 @@
 
 namespace ybrw::data {
 
-namespace {
-constexpr int kMostCounterDigits = 18;
-}  // namespace
-
 // The bytes of the filler a counter of `total` digits is laid over, so that
 // it takes the room the run-time routines count for it (binary digit limit
 // L: above L - 1 digits 8 bytes, below 4 digits 2, else 4); 0 = no filler.
@@ -434,6 +430,17 @@ void DataPhase::sum_counters() {
         control_item(4, "%RSOS", 0);
         sum_round(true);
     }
+    // A report with packed counters tests its counters against their zero
+    // image, not zero bytes: the image is made in place and the counters
+    // are kept meanwhile in a work area as long as the counters.
+    if (report_.decimal_counters == '1') {
+        const int32_t work = (sum_area_ + 3) / 4 * 4;
+        write_level(3);
+        more("%RSCW%P X(");
+        number(work);
+        more(").");
+        sum_area_ += work;
+    }
     report_.sum_area_length.set(static_cast<int16_t>(std::min<int32_t>(sum_area_, INT16_MAX)));
     reports_.read(report_number_);
     reports_.rec().sum_area_length.set(report_.sum_area_length.get());
@@ -525,13 +532,15 @@ void DataPhase::write_counter(const SumRecord& s, char kind, bool second, int16_
     if (second) {
         more("%U%GSOI%P S9(4) %C SYNC");
     } else {
-        // A binary counter holds at most 18 digits: a wider picture keeps its
-        // integer digits first (a total past them is a size error).
+        // A counter past the widest numeric item keeps its integer digits
+        // first (a total past them is a size error); one past a binary item
+        // is packed decimal, laid over no filler.
         const int integers = std::min<int>(s.integer_digits.get(), kMostCounterDigits);
         const int decimals = std::min<int>(s.decimal_digits.get(), kMostCounterDigits - integers);
         int total = integers + decimals;
-        int match = match_size(total);
-        size = std::max(match, binary_bytes(std::max(total, 1)));
+        const bool packed = total > kMostBinaryDigits;
+        int match = packed ? 0 : match_size(total);
+        size = packed ? packed_bytes(total) : std::max(match, binary_bytes(std::max(total, 1)));
         bool dimensioned = !dimensions.empty();
         if (match != 0) {
             if (dimensioned) {
@@ -573,11 +582,11 @@ void DataPhase::write_counter(const SumRecord& s, char kind, bool second, int16_
             more(")");
         }
         if (total == 0) more("9");
-        // A truncating binary usage: cobc's ON SIZE ERROR then tests the
-        // counter's picture digits, not only its bytes, so a total past its
+        // A truncating binary usage (or packed decimal): cobc's ON SIZE ERROR
+        // then tests the counter's picture digits, not only its bytes, so a total past its
         // picture gives the size error the report reports at TERMINATE. A
         // native counter's additions test its picture themselves.
-        more(native_counter(s, state_) ? " COMP-5" : " BINARY");
+        more(packed ? " PACKED-DECIMAL" : native_counter(s, state_) ? " COMP-5" : " BINARY");
     }
     bytes *= size;
     if (!dimensions.empty()) {

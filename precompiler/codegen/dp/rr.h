@@ -18,6 +18,7 @@
 //   rr_expected.cpp   expected-error entries after a report statement
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -73,6 +74,9 @@ inline constexpr size_t kBannerText = 0x1ac;
 inline constexpr size_t kSpDeclarativesText = 0x1a8;
 inline constexpr size_t kPictureEscape = 0x1c1;
 }  // namespace st
+// The procedure start mark has a byte of its own: the collating-sequence
+// flag beside it is read by the other phases.
+static_assert(st::kProcedureStart == offsetof(PhaseStateBlock, procedure_start));
 
 // GLOBAL kinds of the file assignment table: a report file, a USE GLOBAL
 // procedure, a report; a DETAIL group is this base plus its ordinal; a name

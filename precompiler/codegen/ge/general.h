@@ -75,6 +75,7 @@ private:
     // general_report.cpp
     void initiate();
     void terminate();
+    void pending_sums_test(const std::string& area);
     bool heading_waits_for_terminate();
     void refusal(const std::string& condition, int number, const std::string& body);
     void error_report(bool own_line);

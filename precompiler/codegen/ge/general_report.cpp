@@ -42,7 +42,10 @@ void GeneralPhase::initiate() {
     if (report_.repeated_group_count.get() != 0) area_b("MOVE 0 TO REPEATED-COUNTER IN %RREB %RREUS");
     area_b("MOVE 0 TO %RPSN %RLCT");
     area_b("MOVE 1 TO %RPCT.");
-    if (report_.sum_state_switch != '0') area_b(std::string("MOVE ") + zero_bytes(state_) + " TO %RSCS.");
+    // Zero bytes are no packed decimal zero: such counters are set to zero.
+    if (report_.sum_state_switch != '0')
+        area_b(std::string("MOVE ") + zero_bytes(state_) + " TO %RSCS" +
+               (report_.decimal_counters == '1' ? " INITIALIZE %RSCS REPLACING NUMERIC BY ZERO." : "."));
     if (report_.control_break_test != '0') {
         area_b("MOVE -1 TO %RCBK.");
         saved_control_lengths();
@@ -125,14 +128,20 @@ void GeneralPhase::terminate() {
                 // condition decides, and nothing prints after it.
                 const bool first_footing = group.group_type.get() == 3 && group.control_level.get() == 1;
                 if (group.conditional_reset != '0' && !first_footing) {
-                    area_b(any ? "OR" : "IF");
-                    more(" %U");
-                    number(g);
-                    more(std::string("SCC NOT = ") + zero_bytes(state_));
-                    any = true;
+                    const std::string area = "%U" + std::to_string(g) + "SCC";
+                    if (report_.decimal_counters == '1') {
+                        pending_sums_test(area);
+                    } else {
+                        area_b(any ? "OR " : "IF ");
+                        more(area + " NOT = " + zero_bytes(state_));
+                        any = true;
+                    }
                 }
                 g = group.next_group.get();
             }
+        } else if (report_.decimal_counters == '1') {
+            pending_sums_test("%RSCS");
+            any = false;
         } else {
             area_b(std::string("IF %RSCS NOT = ") + zero_bytes(state_));
         }
@@ -412,6 +421,19 @@ void GeneralPhase::indicator_reset() {
         e = entry.next_entry.get();
     }
     if (written) more(".");
+}
+
+// Error 15 when the counters of `area` are not all zero, for a report with
+// packed counters, whose zero is no zero bytes: the counters are kept in
+// %RSCW, the area is reset in place to its zero image, compared with them
+// and given them back.
+void GeneralPhase::pending_sums_test(const std::string& area) {
+    const std::string kept = "%RSCW (1:LENGTH OF " + area + ")";
+    area_b("MOVE " + area + " TO " + kept);
+    area_b("MOVE " + std::string(zero_bytes(state_)) + " TO " + area);
+    area_b("INITIALIZE " + area + " REPLACING NUMERIC BY ZERO");
+    area_b("IF " + kept + " NOT = " + area + " MOVE 15 TO %RERR END-IF");
+    area_b("MOVE " + kept + " TO " + area + ".");
 }
 
 }  // namespace ybrw::general

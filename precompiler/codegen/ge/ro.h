@@ -184,6 +184,7 @@ public:
     void line_source();
     void column_size();
     void record_target();
+    void record_past_byte_count();
     void handler_call();
     void repeated_group_call();
     void clear_fields();

@@ -273,6 +273,13 @@ void ReportProcedures::closing_paragraphs() {
         ch.emit_number(group_number());
         ch.more("SCB");
         if (gr.cf_controls.get() != 0) ch.more(" (%UCNO)");
+        if (report().decimal_counters == '1') {
+            ch.more(" INITIALIZE %U");
+            ch.emit_number(group_number());
+            ch.more("SCB");
+            if (gr.cf_controls.get() != 0) ch.more(" (%UCNO)");
+            ch.more(" REPLACING NUMERIC BY ZERO");
+        }
         ch.more(".");
     }
     if (gr.group_indicate_flag != '0') indicator_setting();

@@ -85,6 +85,7 @@ void ReportProcedures::print_line() {
                     ch.area_b("MOVE ");
                     line_source();
                     record_target();
+                    if (rr.report_mode != '0' && ln.repetition_fit == '1' && !g.column_mode) record_past_byte_count();
                 }
                 ch.area_b("PERFORM %R");
                 ch.more(ln.direct_print == '0' ? "L THRU %RLX" : "S");
@@ -248,6 +249,16 @@ void ReportProcedures::record_target() {
     ch.more(" TO %U");
     ch.emit_number(files.current());
     ch.more(file().code_width.get() > 0 || file().print_mode == '5' ? "DAT" : "REC");
+}
+
+// The record is written whole, so the bytes the byte count leaves out (a
+// preset last field absent by its condition) are blanked in it.
+void ReportProcedures::record_past_byte_count() {
+    ch.area_b("IF %UBYC < ");
+    ch.emit_number(line().line_data_width.get());
+    ch.more(" MOVE SPACES");
+    record_target();
+    ch.more(" (%UBYC + 1:) END-IF");
 }
 
 // The file's handler call text, the file name and the report's control area.

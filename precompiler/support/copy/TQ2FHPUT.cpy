@@ -191,17 +191,51 @@
            MOVE 0 TO TQ2-FH-USED.
       *
       * TQ2-FH-CREATE: the file TQ2-FH-NAME made anew for writing (the
-      * name is mapped as an ASSIGN name is).
+      * name is mapped as an ASSIGN name is; one holding a quote is
+      * taken as it stands, as cobc opens it).
        TQ2-FH-CREATE.
            MOVE "00" TO TQ2-FH-STATUS
-           MOVE 2 TO TQ2-FH-ACCESS
-           CALL "CBL_CREATE_FILE" USING TQ2-FH-NAME TQ2-FH-ACCESS
-               TQ2-FH-DENY TQ2-FH-DEVICE TQ2-FH-HANDLE
-           IF RETURN-CODE NOT = 0
-               PERFORM TQ2-FH-FAILED
+           PERFORM TQ2-FH-COUNT-QUOTES
+           IF TQ2-FH-QUOTES > 0
+      *        O_WRONLY, O_CREAT and O_TRUNC
+               MOVE 577 TO TQ2-FH-OPEN-FLAGS
+               PERFORM TQ2-FH-OPEN-QUOTED
+           ELSE
+               MOVE 2 TO TQ2-FH-ACCESS
+               CALL "CBL_CREATE_FILE" USING TQ2-FH-NAME TQ2-FH-ACCESS
+                   TQ2-FH-DENY TQ2-FH-DEVICE TQ2-FH-HANDLE
+               IF RETURN-CODE NOT = 0
+                   PERFORM TQ2-FH-FAILED
+               END-IF
            END-IF
            MOVE 0 TO TQ2-FH-WRITTEN TQ2-FH-PAGE-LINE
            MOVE "N" TO TQ2-FH-LINE-ENDED.
+      *
+      * TQ2-FH-COUNT-QUOTES: the quotes in TQ2-FH-NAME.
+       TQ2-FH-COUNT-QUOTES.
+           MOVE 0 TO TQ2-FH-QUOTES
+           INSPECT TQ2-FH-NAME TALLYING TQ2-FH-QUOTES FOR ALL '"'.
+      *
+      * TQ2-FH-OPEN-QUOTED: TQ2-FH-NAME (its trailing blanks left out)
+      * opened with the flags TQ2-FH-OPEN-FLAGS; the descriptor becomes
+      * the handle. A name that does not exist is status 35, any other
+      * failure 30.
+       TQ2-FH-OPEN-QUOTED.
+           MOVE LOW-VALUES TO TQ2-FH-PATH
+           STRING FUNCTION TRIM (TQ2-FH-NAME TRAILING) X"00"
+               DELIMITED BY SIZE INTO TQ2-FH-PATH
+           CALL "open" USING BY REFERENCE TQ2-FH-PATH
+               BY VALUE TQ2-FH-OPEN-FLAGS BY VALUE 438
+               RETURNING TQ2-FH-FD
+           IF TQ2-FH-FD < 0
+               MOVE "30" TO TQ2-FH-STATUS
+               IF TQ2-FH-OPEN-FLAGS = 1
+                   MOVE "35" TO TQ2-FH-STATUS
+               END-IF
+           ELSE
+               MOVE TQ2-FH-FD-BYTES TO TQ2-FH-HANDLE
+           END-IF
+           MOVE 0 TO RETURN-CODE.
       *
       * TQ2-FH-FAILED: the status of a failed open or write from the
       * RETURN-CODE of the file routine (a status of the 30s when it is

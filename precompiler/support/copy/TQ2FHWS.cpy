@@ -42,4 +42,14 @@
            05  TQ2-FH-DETAILS.
                10  TQ2-FH-FILE-SIZE   PIC X(8) COMP-X.
                10  FILLER             PIC X(8).
+      * A name holding a quote, which the CBL_ file routines drop, is
+      * opened by the system's open: the name ended by a NUL byte, the
+      * descriptor (the handle the CBL_ routines use) and the flags.
+           05  TQ2-FH-QUOTES          BINARY-LONG.
+           05  TQ2-FH-PATH            PIC X(1025).
+           05  TQ2-FH-FD              BINARY-LONG.
+           05  TQ2-FH-FD-BYTES REDEFINES TQ2-FH-FD PIC X(4).
+           05  TQ2-FH-OPEN-FLAGS      BINARY-LONG.
+           05  TQ2-FH-END             BINARY-LONG.
+           05  TQ2-FH-NO-OFFSET       BINARY-DOUBLE VALUE 0.
        01  TQ2-FH-BUFFER              PIC X(85536).

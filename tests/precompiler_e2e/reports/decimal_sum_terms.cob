@@ -1,8 +1,9 @@
       * SUM terms of a SOURCE expression over data items of more decimal
       * digits than a generated counter starts with: the counter takes the
-      * operand's decimals (18 digits at most in all), so the total keeps
-      * its low-order digits; beside it a term whose operands are a wide
-      * integer item and a decimal one keeps the integer digits first.
+      * operand's decimals, so the total keeps its low-order digits; beside
+      * it a term whose operands are a wide integer item and a decimal one
+      * keeps both, its counter past a binary word (3000000000000.37037034,
+      * printed with two decimals).
        IDENTIFICATION DIVISION.
        PROGRAM-ID. DECTERM.
        ENVIRONMENT DIVISION.

@@ -1,8 +1,9 @@
-      * Totals with decimals dropped that outgrow their pictures upwards
-      * and downwards on the third detail (400.7 three times in a
-      * PIC 9(3) total and -400.7 in a PIC -9(3) one): each counter
-      * keeps the whole units it held before, 800 and -800, and
-      * TERMINATE reports run-time error 11.
+      * Totals of operands with a decimal their pictures lack that
+      * outgrow the pictures upwards and downwards on the third detail
+      * (400.7 three times in a PIC 9(3) total and -400.7 in a PIC -9(3)
+      * one): each counter keeps the decimal and what it held before,
+      * 801.4 and -801.4 (printed 801 and -801), and TERMINATE reports
+      * run-time error 11.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. SIZEBND.
        ENVIRONMENT DIVISION.

@@ -1,6 +1,6 @@
       * SUM entries whose PICTURE holds more than 18 digits: the
-      * counter keeps 18 of them (the integer digits first), as a total
-      * of totals does, and the field prints the total in full width.
+      * counter keeps all of them (packed decimal past a binary word),
+      * and the field prints the total in full width.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. WIDESUMS.
        ENVIRONMENT DIVISION.
