@@ -182,18 +182,11 @@ constexpr int kAbsoluteLine = 4, kRelativeLine = 2;
 constexpr int kGenerates = 3;  // GENERATE DL
 const char kDigits[] = "123456789012345678";
 
-// What an operand prints (or compares with) and the items it names.
-struct Operand_ {
-    std::string text;     // as written
-    std::string pic;      // the SOURCE picture
-    std::string printed;  // what it prints (occurrence 1 for a VARYING subscript)
-    int value = 0;        // a numeric operand's value (SUM)
-};
-
 std::string two_digits(int v) { return std::string(1, char('0' + v / 10 % 10)) + char('0' + v % 10); }
 
-// The SOURCE operand (or FUNCTION clause) of the probe; `counter` names
-// the VARYING counter of the entry; `occurrence` counts from 1.
+// What the probe's SOURCE (or FUNCTION clause) prints: W-STATE's values;
+// a VARYING subscript's element for `occurrence` (from 1), PAGE-COUNTER
+// the page.
 std::string source_printed(Operand op, int occurrence, int page) {
     switch (op) {
         case kLiteral: return "35";
