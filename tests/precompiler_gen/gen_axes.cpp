@@ -378,14 +378,14 @@ private:
     // fields (an entry that holds its LINE takes the line with it).
     bool probe_holds() const { return d_.condition_holds || level() < kInGroup; }
     // Under AUTOVAR a subscript of a field repeated without VARYING steps
-    // with the occurrence: a literal from its value, a data name from 1.
+    // with the occurrence from its value (W-I = 3: elements 3 to 5).
     bool auto_varying() const {
         return d_[Axis::Environment] == kAns68Autovar && repeated() && entry_form() != kOccursStepVarying &&
                (source_op() == kSubscriptLiteral || source_op() == kSubscriptName);
     }
     std::string probe_printed(int occurrence, int page) const {
         if (!auto_varying()) return source_printed(source_op(), entry_form() == kOccursStepVarying ? occurrence : 1, page);
-        return two_digits(11 * (occurrence + (source_op() == kSubscriptLiteral ? 1 : 0)));
+        return two_digits(11 * (occurrence + (source_op() == kSubscriptLiteral ? 1 : 2)));
     }
     int decimals() const {
         if (limit() == kDecimals0) return 0;
@@ -436,9 +436,9 @@ private:
         w_.line("           02  W-X      PIC 9(3) VALUE 7.");
         w_.line("           02  W-G.");
         w_.line("               03  W-Q  PIC 99 VALUE 42.");
-        w_.line("           02  W-TV     PIC X(8) VALUE \"11223344\".");
+        w_.line("           02  W-TV     PIC X(12) VALUE \"112233445566\".");
         w_.line("           02  W-TR REDEFINES W-TV.");
-        w_.line("               03  W-V  PIC 99 OCCURS 4.");
+        w_.line("               03  W-V  PIC 99 OCCURS 6.");
         w_.line("           02  W-I      PIC 9 VALUE 3.");
         w_.line("           02  W-S      PIC X(6) VALUE \"ABCDEF\".");
         w_.line("           02  W-N      PIC 9 VALUE " + std::to_string(std::max(depending(), 0)) + ".");
@@ -564,11 +564,15 @@ private:
         const bool group = level() >= kInGroup;
         for (int g = 0; g < kGenerates; ++g) {
             int at = line_relative() ? std::max(p.line + kRelativeLine, kFirstDetail) : kAbsoluteLine;
-            summed_pages_.push_back(p.number());
+            // Summing comes before the group's page advance, after it with
+            // the compatibility switch off.
+            const bool sums_first = d_[Axis::Environment] != kAns74;
+            if (sums_first) summed_pages_.push_back(p.number());
             if (g > 0 && at <= p.line) {
                 p.new_page();
                 at = line_relative() ? std::max(p.line + kRelativeLine, kFirstDetail) : kAbsoluteLine;
             }
+            if (!sums_first) summed_pages_.push_back(p.number());
             std::string cells;
             int end = 0;
             if (group) put(cells, 1, "<<"), end = 2;
