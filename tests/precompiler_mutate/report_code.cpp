@@ -7,7 +7,8 @@
 // 1 or 2, or ybrw accepts it, cobc compiles the output, the run ends
 // normally and, in a program without DECLARATIVES, the program's own items
 // end as they end in the unmutated program (no report statement or report
-// description changes them).
+// description changes them). A statement cut short (OPEN without its report
+// file) may fail or change items as the program would without it.
 //
 // The seeded sample is part of the tests; the long run is
 //
@@ -225,7 +226,9 @@ struct Mutant {
     size_t line = 0;   // the mutated line (from 1)
     std::string said;  // the mutation made
     Region region = Region::ReportSection;
-    bool verb_lost = false;  // a statement's verb no longer stands whole
+    // A word of a statement taken out (its verb, or a report file of an
+    // OPEN): the program then does what it does without it.
+    bool statement_cut = false;
 };
 
 // Where a line of report code stands.
@@ -277,8 +280,12 @@ Mutant mutant(uint64_t number) {
     if (line.size() > 72 && line.find_last_not_of(' ', 71) != std::string::npos) line.resize(72);
     m.text = join(lines);
     m.region = region_of(split(p.text), at);
-    for (const char* verb : {"OPEN", "CLOSE", "INITIATE", "GENERATE", "TERMINATE", "SUPPRESS"})
-        m.verb_lost = m.verb_lost || (has_word(split(p.text)[at], verb) && !has_word(line, verb));
+    if (m.region == Region::Statement)
+        for (const auto& [column, word] : tokens(split(p.text)[at])) {
+            std::string w = word;
+            if (!w.empty() && w.back() == '.') w.pop_back();
+            m.statement_cut = m.statement_cut || !has_word(line, w);
+        }
     m.said = std::string(region_name(m.region)) + " line " + std::to_string(m.line) + ": " + m.said;
     return m;
 }
@@ -384,9 +391,9 @@ std::string check_report_code(uint64_t number, const fs::path& dir, std::string*
     if (!after.failure.empty()) {
         // A program whose original does not run here is checked up to ybrw.
         if (!before.ok && after.failure.rfind("ybrw", 0) != 0) return "";
-        // A statement taken out (OPEN cut off) leaves a program that fails
-        // as the program would fail without it.
-        if (m.region == Region::Statement && after.failure.rfind("the run ended", 0) == 0 && m.verb_lost) return "";
+        // A statement cut short (OPEN without the report file) leaves a
+        // program that fails as it would fail without it.
+        if (m.statement_cut && after.failure.rfind("the run ended", 0) == 0) return "";
         if (const char* kind = awaiting_kind(m.region, after.failure); kind != nullptr && awaiting != nullptr)
             *awaiting = kind;
         return found(after.failure);
@@ -397,7 +404,7 @@ std::string check_report_code(uint64_t number, const fs::path& dir, std::string*
         if (awaiting != nullptr) *awaiting = awaiting_kind(m.region, why);
         return found(why);
     }
-    if (p.compare_items && before.ok && after.items != before.items)
+    if (p.compare_items && before.ok && !m.statement_cut && after.items != before.items)
         return found("the program's items end otherwise than unmutated:\n" + after.items + "unmutated:\n" + before.items);
     return "";
 }
