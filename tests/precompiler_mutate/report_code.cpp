@@ -205,7 +205,10 @@ const std::vector<Program>& programs() {
             if (file.path().extension() != ".cob") continue;
             Program p;
             p.name = file.path().stem().string();
-            Lines lines = split(qvtest::read_file(file.path()));
+            const std::string text = qvtest::read_file(file.path());
+            // Tokens are read from the fixed format's columns 8 to 72.
+            if (text.find(">>SOURCE") != std::string::npos || text.find(">>source") != std::string::npos) continue;
+            Lines lines = split(text);
             p.compare_items = show_items(lines);
             p.text = join(lines);
             p.report_lines = report_code(lines);
