@@ -9,15 +9,18 @@
 // side, every sixth also run after layout changes, gen_layout.h) is part of
 // the tests. A longer run is the same binary with an option:
 //
-//   precompiler_gen_tests --programs=5000 [--first-seed=1] [--jobs=8] [--keep=DIR]
-//                         [--pending-forms] [--no-layout]
+//   precompiler_gen_tests --programs=5000 [--axis-programs=N] [--first-seed=1] [--jobs=8]
+//                         [--keep=DIR] [--pending-forms] [--no-layout]
 //
 // runs every program as written and after layout changes, and prints how
 // many programs were checked and compared, the seed of every failure, the
 // table of clause forms (gen_forms.h): how many programs drew each form and
 // how many of those passed, the table of pairs of forms (allowed, drawn,
 // passed, refused on purpose, pending; the failed and the undrawn ones), and
-// the table of layout changes. --pending-forms draws the forms, pairs and
+// the table of layout changes; then the axis programs (gen_axes.h, a fourth
+// as many unless --axis-programs says) and a table per axis: per value how
+// many programs drew it, passed, were refused on purpose and met a fault
+// awaiting its mend. --pending-forms draws the forms, pairs and
 // layout changes that still meet a fault being mended, which the seeded run
 // leaves out; `--programs=1 --first-seed=S --keep=DIR` replays one and
 // leaves its folder (source, generated program, report file) in DIR.
@@ -36,6 +39,7 @@
 #include <vector>
 
 #include "tests/precompiler_e2e/precompiled.h"
+#include "tests/precompiler_gen/gen_axes.h"
 #include "tests/precompiler_gen/gen_forms.h"
 #include "tests/precompiler_gen/gen_grammar.h"
 #include "tests/precompiler_gen/gen_layout.h"
@@ -441,6 +445,124 @@ Outcome check(uint64_t seed, const rwgen::Switches& sw, const fs::path& dir, boo
     return o;
 }
 
+// An axis program (gen_axes.h): run under its environment and options, a
+// refused value must give an error at its line; any other program holds to
+// the rule of accepted programs, its lines standing where the model puts them.
+struct AxisOutcome {
+    bool ok = true;
+    bool refused = false;  // refused on purpose
+    std::string failure;
+};
+
+AxisOutcome check_axis(uint64_t number, bool pending, const fs::path& dir) {
+    AxisOutcome o;
+    const rwgen::AxisCase ac = rwgen::draw_axis_case(number, pending);
+    fs::create_directories(dir);
+    qvtest::write_file(dir / "g.cob", ac.source);
+    for (const auto& [name, text] : ac.members) qvtest::write_file(dir / name, text);
+    auto fail = [&](const std::string& why) {
+        o.ok = false;
+        o.failure = "axis program " + std::to_string(number) + " (";
+        for (int a = 0; a < static_cast<int>(rwgen::Axis::kCount); ++a)
+            o.failure += std::string(a ? "; " : "") +
+                         rwgen::axis_values(static_cast<rwgen::Axis>(a))[static_cast<size_t>(ac.draw.value[a])].name;
+        o.failure += ac.draw.condition_holds ? "; condition holds" : "; condition fails";
+        if (const int k = rwgen::awaiting_index(ac.draw); k >= 0)
+            o.failure += std::string("; awaiting mend: ") + rwgen::awaiting_mend()[static_cast<size_t>(k)].key;
+        o.failure += "): " + why;
+        return o;
+    };
+    std::vector<std::string> argv = {(qvtest::binary_dir() / "ybrw").string()};
+    argv.insert(argv.end(), ac.options.begin(), ac.options.end());
+    if (ac.switches.empty()) {
+        for (const char* a : {"--input", "g.cob", "--output", "g.cbl", "--listing", "g.lst"}) argv.push_back(a);
+    } else {
+        argv.push_back("g.cob,g.cbl,g.lst;" + ac.switches);
+    }
+    std::map<std::string, std::string> env = {{"SOURCE_DATE_EPOCH", "1700000000"}};
+    for (const auto& [name, value] : ac.environment) env[name] = value;
+    auto y = qvtest::run(argv, env, dir);
+    if (y.exit_code < 0 || y.exit_code > 2)
+        return fail("ybrw ended with status " + std::to_string(y.exit_code) + ":\n" + y.err);
+    if (ac.level_two_refusals && y.exit_code != 0) {
+        // Each error is a 190, or stands at the line of a refused value.
+        const std::string refused_at = "g.cob:" + std::to_string(ac.refused_line) + ": error: ";
+        for (size_t at = y.err.find(": error: "); at != std::string::npos; at = y.err.find(": error: ", at + 1)) {
+            const size_t line = y.err.rfind('\n', at) == std::string::npos ? 0 : y.err.rfind('\n', at) + 1;
+            if (y.err.compare(at + 9, 4, "190 ") != 0 && y.err.compare(line, refused_at.size(), refused_at) != 0)
+                return fail("ybrw refused more than the clauses of the full level:\n" + y.err);
+        }
+        o.refused = true;
+        return o;
+    }
+    if (ac.refused_line) {
+        const std::string at = "g.cob:" + std::to_string(ac.refused_line) + ": ";
+        const size_t found = y.err.find(at);
+        if (y.exit_code == 0 || found == std::string::npos || y.err.compare(found + at.size(), 5, "error") != 0)
+            return fail("ybrw did not refuse it with an error at [" + at + "], status " + std::to_string(y.exit_code) +
+                        ":\n" + y.err);
+        o.refused = true;
+        return o;
+    }
+    if (y.exit_code != 0) return fail("ybrw ended with status " + std::to_string(y.exit_code) + ":\n" + y.err);
+    const fs::path support = qvtest::library_dir() / "tq2support";
+    // With routine copies the FUNCTION routine is copied too, from the
+    // support library's folder name beside the program.
+    fs::create_directories(dir / "TQ2SLIB");
+    qvtest::write_file(dir / "TQ2SLIB" / "QJGCAT.cpy", kGcat);
+    auto c = cobc(dir, {"-x", "-I", support.string(), "-o", "g", "g.cbl"});
+    if (c.exit_code != 0) return fail("ybrw accepted it, cobc refused its output:\n" + c.out + c.err);
+    auto run = run_program(dir, "g", ac.source);
+    if (run.exit_code != 0 || run.out.find("GEN-END") == std::string::npos || !run.err.empty())
+        return fail("the run ended with status " + std::to_string(run.exit_code) + ":\n" + run.out + run.err);
+    if (run.out.find("CHANGED") != std::string::npos)
+        return fail("a report statement changed the program's items:\n" + run.out);
+    const auto got = positioned_lines(report_file(dir, 0));
+    if (got != ac.page)
+        return fail("the lines stand elsewhere than the model puts them, " + first_difference(ac.page, got) +
+                    "want:\n" + page_text(ac.page) + "got:\n" + page_text(got));
+    return o;
+}
+
+constexpr int kSeededAxisPrograms = 96;
+
+// Every value of every axis is drawn by the seeded axis programs, but those
+// that meet a fault not mended yet wherever they are drawn.
+TEST(AxisPrograms, EveryValueIsDrawn) {
+    constexpr int kAxes = static_cast<int>(rwgen::Axis::kCount);
+    std::vector<std::set<int>> drawn(kAxes);
+    for (int n = 1; n <= kSeededAxisPrograms; ++n) {
+        const rwgen::AxisDraw d = rwgen::draw_axis_case(static_cast<uint64_t>(n), false).draw;
+        EXPECT_LT(rwgen::awaiting_index(d), 0) << "axis program " << n << " meets a fault not mended yet";
+        for (int a = 0; a < kAxes; ++a) drawn[static_cast<size_t>(a)].insert(d.value[a]);
+    }
+    for (int a = 0; a < kAxes; ++a) {
+        const auto axis = static_cast<rwgen::Axis>(a);
+        for (int v = 0; v < static_cast<int>(rwgen::axis_values(axis).size()); ++v) {
+            rwgen::AxisDraw alone;
+            alone[rwgen::Axis::SumOperand] = 1;  // a name
+            alone.value[a] = v;
+            if (rwgen::awaiting_index(alone) >= 0) continue;
+            EXPECT_TRUE(drawn[static_cast<size_t>(a)].count(v))
+                << rwgen::axis_name(axis) << ": " << rwgen::axis_values(axis)[static_cast<size_t>(v)].name
+                << " is never drawn";
+        }
+    }
+}
+
+class AxisPrograms : public ::testing::TestWithParam<int> {};
+
+TEST_P(AxisPrograms, HoldToTheRule) {
+    qvtest::TempDir dir;
+    for (int n = 1 + GetParam(); n <= kSeededAxisPrograms; n += kShards) {
+        const AxisOutcome o = check_axis(static_cast<uint64_t>(n), false, dir / std::to_string(n));
+        EXPECT_TRUE(o.ok) << o.failure;
+        fs::remove_all(dir / std::to_string(n));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeded, AxisPrograms, ::testing::Range(0, kShards));
+
 // Every production of the grammar names forms of the form table, at least
 // one, so that the long run draws it.
 TEST(Grammar, EveryProductionHasAForm) {
@@ -760,10 +882,80 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
     return failed.empty() && layout_failed.empty() ? 0 : 1;
 }
 
+// The axis programs of a long run: numbers from `first` on, checked by
+// `jobs` threads; then per axis, per value, how many programs drew it, how
+// many of those passed, how many were refused on purpose and how many met
+// a fault not mended yet (drawn only with --pending-forms), and the awaiting
+// list with the programs that met each entry.
+int long_axis_run(int programs, uint64_t first, int jobs, const std::string& keep, bool pending) {
+    qvtest::TempDir temp;
+    const fs::path base = keep.empty() ? temp.path() : fs::path(keep);
+    constexpr int kAxes = static_cast<int>(rwgen::Axis::kCount);
+    struct Count {
+        int drawn = 0, passed = 0, refused = 0, awaiting = 0;
+    };
+    std::vector<std::vector<Count>> counts(kAxes);
+    for (int a = 0; a < kAxes; ++a) counts[static_cast<size_t>(a)].resize(rwgen::axis_values(static_cast<rwgen::Axis>(a)).size());
+    std::vector<int> met(rwgen::awaiting_mend().size()), met_failed(rwgen::awaiting_mend().size());
+    std::vector<uint64_t> failed;
+    std::atomic<int> next{0};
+    std::mutex mutex;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < jobs; ++t)
+        threads.emplace_back([&] {
+            for (int i; (i = next++) < programs;) {
+                const uint64_t number = first + static_cast<uint64_t>(i);
+                const fs::path dir = base / ("axis-" + std::to_string(number));
+                const AxisOutcome o = check_axis(number, pending, dir);
+                if (keep.empty()) fs::remove_all(dir);
+                const rwgen::AxisCase ac = rwgen::draw_axis_case(number, pending);
+                const int awaiting = rwgen::awaiting_index(ac.draw);
+                std::lock_guard<std::mutex> lock(mutex);
+                for (int a = 0; a < kAxes; ++a) {
+                    Count& c = counts[static_cast<size_t>(a)][static_cast<size_t>(ac.draw.value[a])];
+                    ++c.drawn;
+                    c.passed += o.ok;
+                    c.refused += o.refused;
+                    c.awaiting += awaiting >= 0;
+                }
+                if (awaiting >= 0) {
+                    ++met[static_cast<size_t>(awaiting)];
+                    met_failed[static_cast<size_t>(awaiting)] += !o.ok;
+                }
+                if (!o.ok) {
+                    failed.push_back(number);
+                    std::fprintf(stderr, "%s\n", o.failure.c_str());
+                }
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    std::sort(failed.begin(), failed.end());
+    std::printf("\n%d axis programs checked, %zu failed\n", programs, failed.size());
+    for (int a = 0; a < kAxes; ++a) {
+        const auto axis = static_cast<rwgen::Axis>(a);
+        std::printf("\n%-52s %6s %6s %7s %8s\n", rwgen::axis_name(axis), "drawn", "passed", "refused", "awaiting");
+        for (size_t v = 0; v < counts[static_cast<size_t>(a)].size(); ++v) {
+            const Count& c = counts[static_cast<size_t>(a)][v];
+            std::printf("  %-50s %6d %6d %7d %8d%s\n", rwgen::axis_values(axis)[v].name, c.drawn, c.passed, c.refused,
+                        c.awaiting, c.drawn ? "" : "  (never drawn)");
+        }
+    }
+    std::printf("\nawaiting mend%s\n", pending ? "" : " (draws meeting them left out; --pending-forms draws them)");
+    for (size_t k = 0; k < met.size(); ++k)
+        std::printf("  %-20s %-70s %4d drawn, %4d failed\n", rwgen::awaiting_mend()[k].key, rwgen::awaiting_mend()[k].what,
+                    met[k], met_failed[k]);
+    if (!failed.empty()) {
+        std::printf("failed axis programs:");
+        for (uint64_t n : failed) std::printf(" %llu", static_cast<unsigned long long>(n));
+        std::printf("\n");
+    }
+    return failed.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int programs = 0, jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int programs = 0, axis_programs = -1, jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     uint64_t first = 1;
     std::string keep;
     bool pending = false, layout = true;
@@ -774,13 +966,20 @@ int main(int argc, char** argv) {
             return arg.compare(0, n, option) == 0 ? argv[i] + n : nullptr;
         };
         if (const char* v = value("--programs=")) programs = std::atoi(v);
+        else if (const char* v = value("--axis-programs=")) axis_programs = std::atoi(v);
         else if (const char* v = value("--first-seed=")) first = std::strtoull(v, nullptr, 10);
         else if (const char* v = value("--jobs=")) jobs = std::max(1, std::atoi(v));
         else if (const char* v = value("--keep=")) keep = v;
         else if (arg == "--pending-forms") pending = true;
         else if (arg == "--no-layout") layout = false;
     }
-    if (programs > 0) return long_run(programs, first, jobs, keep, pending, layout);
+    // The axis programs: a fourth as many as the others, unless given.
+    if (axis_programs < 0) axis_programs = programs / 4;
+    if (programs > 0 || axis_programs > 0) {
+        const int status = programs > 0 ? long_run(programs, first, jobs, keep, pending, layout) : 0;
+        const int axes = axis_programs > 0 ? long_axis_run(axis_programs, first, jobs, keep, pending) : 0;
+        return status | axes;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

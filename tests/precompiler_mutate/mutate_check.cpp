@@ -14,6 +14,9 @@
 //
 //   precompiler_mutate_tests --programs=20000 [--first-seed=1] [--jobs=8] [--keep=DIR]
 //
+// with --report-code it runs the mutants of report code instead
+// (report_code.cpp), each through cobc and the run too.
+//
 // prints how many programs it tried and the seed and finding of every
 // failure; `--programs=1 --first-seed=S --keep=DIR` replays one and leaves
 // its folder in DIR.
@@ -33,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/precompiler_mutate/report_code.h"
 #include "tests/support/cobol.h"
 #include "tests/support/long_run.h"
 #include "tests/support/tempdir.h"
@@ -392,6 +396,10 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep) {
 
 int main(int argc, char** argv) {
     const qvtest::LongRunOptions o = qvtest::long_run_options(argc, argv);
+    const bool report_code = std::find_if(argv + 1, argv + argc, [](const char* a) {
+                                 return std::string(a) == "--report-code";
+                             }) != argv + argc;
+    if (o.programs > 0 && report_code) return mutate::report_code_long_run(o.programs, o.first_seed, o.jobs, o.keep);
     if (o.programs > 0) return long_run(o.programs, o.first_seed, o.jobs, o.keep);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
