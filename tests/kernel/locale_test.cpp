@@ -100,11 +100,12 @@ TEST_F(LocaleTest, DateAndTimePicturesFollowTheWindowsSyntax) {
 }
 
 TEST_F(LocaleTest, ConversionsFollowWindows1252AndUtf8) {
-    char text[] = "abc\xE4\xF6\xFC\xDF\x9A\xFFxyz";
+    // Lone high bytes (no UTF-8 character among them) are Windows-1252.
+    char text[] = "abc\xE4\xF6\xFC\x9A\xDF\xFFxyz";
     EXPECT_EQ(CharUpperBuffA(text, 12), 12u);
-    EXPECT_STREQ(text, "ABC\xC4\xD6\xDC\xDF\x8A\x9FXYZ");
+    EXPECT_STREQ(text, "ABC\xC4\xD6\xDC\x8A\xDF\x9FXYZ");
     EXPECT_EQ(CharLowerBuffA(text, 3), 3u);
-    EXPECT_STREQ(text, "abc\xC4\xD6\xDC\xDF\x8A\x9FXYZ");
+    EXPECT_STREQ(text, "abc\xC4\xD6\xDC\x8A\xDF\x9FXYZ");
     EXPECT_TRUE(IsCharAlphaA('\xE9'));
     EXPECT_FALSE(IsCharAlphaA('5'));
     EXPECT_TRUE(IsCharAlphaNumericA('5'));
@@ -129,6 +130,31 @@ TEST_F(LocaleTest, ConversionsFollowWindows1252AndUtf8) {
     EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
     EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "ab", 2, wide, 1), 0);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+}
+
+// The run time's texts are UTF-8: a whole character changes case when its
+// other case takes as many bytes, any other character keeps its bytes, and a
+// character cut by the count is left whole; lone high bytes stay Windows-1252.
+TEST_F(LocaleTest, CaseConversionKeepsUtf8CharactersWhole) {
+    struct Case {
+        bool upper;
+        std::string in;
+        DWORD count;
+        std::string out;
+    };
+    const Case cases[] = {
+        {true, "caf\xC3\xA9 \xC3\xBF \xC5\x93", 11, "CAF\xC3\x89 \xC5\xB8 \xC5\x92"},
+        {false, "CAF\xC3\x89 \xC5\xB8 \xC3\x80", 11, "caf\xC3\xA9 \xC3\xBF \xC3\xA0"},
+        {true, "\xE5\x90\x8D \xE2\x82\xAC \xC3\x9F x", 12, "\xE5\x90\x8D \xE2\x82\xAC \xC3\x9F X"},
+        {false, "\xE5\x90\x8D \xCE\xA9 \xD0\x96", 9, "\xE5\x90\x8D \xCF\x89 \xD0\xB6"},
+        {true, "ab\xC3\xA9", 3, "AB\xC3\xA9"},
+        {true, "m\xFCller \xE9t\xE9", 11, "M\xDCLLER \xC9T\xC9"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.in;
+        EXPECT_EQ(c.upper ? CharUpperBuffA(text.data(), c.count) : CharLowerBuffA(text.data(), c.count), c.count);
+        EXPECT_EQ(text, c.out) << c.in;
+    }
 }
 
 TEST_F(LocaleTest, CaseWrappersCaptureACountOfZeroAtEveryLevel) {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <cctype>
+#include <clocale>
+#include <cwctype>
 #include <strings.h>
 #include <string>
 #include <string_view>
@@ -275,6 +277,36 @@ Page page_of(UINT cp) {
     }
 }
 
+// The UTF-8 character at `i`: its byte count and code point, or 0 when the
+// bytes there are no whole, valid character.
+size_t utf8_char_at(std::string_view in, size_t i, uint32_t& cp) {
+    auto c = static_cast<unsigned char>(in[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > in.size()) return 0;
+    cp = n == 1 ? c : c & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+        auto cc = static_cast<unsigned char>(in[i + k]);
+        if ((cc >> 6) != 2) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    static const uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
+// The UTF-8 byte count of code point `cp`.
+size_t utf8_length(uint32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+
+// Writes code point `cp` as its `n` UTF-8 bytes (n = utf8_length(cp)).
+void put_utf8(char* out, uint32_t cp, size_t n) {
+    if (n == 1) {
+        out[0] = static_cast<char>(cp);
+        return;
+    }
+    for (size_t k = n - 1; k > 0; --k, cp >>= 6) out[k] = static_cast<char>(0x80 | (cp & 0x3F));
+    out[0] = static_cast<char>((0xF00u >> n) | cp);
+}
+
 // Decodes the bytes to UTF-16; false on an invalid UTF-8 sequence when `strict`.
 bool decode(Page page, std::string_view in, std::u16string& out, bool strict) {
     if (page != Page::Utf8) {
@@ -285,21 +317,9 @@ bool decode(Page page, std::string_view in, std::u16string& out, bool strict) {
         return true;
     }
     for (size_t i = 0; i < in.size();) {
-        auto c = static_cast<unsigned char>(in[i]);
         uint32_t cp = 0;
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool ok = n > 0 && i + n <= in.size();
-        if (ok) {
-            cp = n == 1 ? c : c & (0x7F >> n);
-            for (size_t k = 1; k < n; ++k) {
-                auto cc = static_cast<unsigned char>(in[i + k]);
-                if ((cc >> 6) != 2) ok = false;
-                cp = (cp << 6) | (cc & 0x3F);
-            }
-            static const uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-            if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) ok = false;
-        }
-        if (!ok) {
+        size_t n = utf8_char_at(in, i, cp);
+        if (n == 0) {
             if (strict) return false;
             out += u'\xFFFD';
             ++i;
@@ -315,6 +335,32 @@ bool decode(Page page, std::string_view in, std::u16string& out, bool strict) {
         i += n;
     }
     return true;
+}
+
+
+// Changes the case of `length` bytes in place. The run time's texts are
+// UTF-8: a whole character takes its other case when that has as many bytes
+// (so the text keeps its length and never holds half a character); any other
+// character, and one cut by the length, keeps its bytes. A byte that begins
+// no valid UTF-8 character is a Windows-1252 character and maps as one.
+void convert_case(char* text, size_t length, unsigned char (*byte_case)(unsigned char),
+                  wint_t (*wide_case)(wint_t, locale_t)) {
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    std::string_view in(text, length);
+    for (size_t i = 0; i < length;) {
+        uint32_t cp = 0;
+        size_t n = utf8_char_at(in, i, cp);
+        if (n <= 1) {
+            text[i] = static_cast<char>(byte_case(static_cast<unsigned char>(text[i])));
+            ++i;
+            continue;
+        }
+        if (unicode) {
+            auto mapped = static_cast<uint32_t>(wide_case(static_cast<wint_t>(cp), unicode));
+            if (mapped != cp && utf8_length(mapped) == n) put_utf8(text + i, mapped, n);
+        }
+        i += n;
+    }
 }
 
 }  // namespace
@@ -386,13 +432,13 @@ int GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME* time, const char*
 
 DWORD CharUpperBuffA(char* text, DWORD length) {
     if (!text || length == 0) return 0;
-    for (DWORD i = 0; i < length; ++i) text[i] = static_cast<char>(upper_1252(static_cast<unsigned char>(text[i])));
+    convert_case(text, length, upper_1252, towupper_l);
     return length;
 }
 
 DWORD CharLowerBuffA(char* text, DWORD length) {
     if (!text || length == 0) return 0;
-    for (DWORD i = 0; i < length; ++i) text[i] = static_cast<char>(lower_1252(static_cast<unsigned char>(text[i])));
+    convert_case(text, length, lower_1252, towlower_l);
     return length;
 }
 
@@ -439,21 +485,10 @@ int WideCharToMultiByte(UINT code_page, DWORD, const WCHAR* wide, int length, ch
             } else if (c >= 0xD800 && c <= 0xDFFF) {
                 c = 0xFFFD;
             }
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else if (c < 0x800) {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            } else if (c < 0x10000) {
-                out += static_cast<char>(0xE0 | (c >> 12));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                out += static_cast<char>(0xF0 | (c >> 18));
-                out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            }
+            char bytes[4];
+            const size_t count = utf8_length(c);
+            put_utf8(bytes, c, count);
+            out.append(bytes, count);
             continue;
         }
         int byte = -1;
