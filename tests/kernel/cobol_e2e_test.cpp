@@ -1,7 +1,8 @@
 // End to end: a COBOL program compiled by cobc uses the exported registry and
 // file wrappers of libqv32.so as an application does: it finds its settings
 // file through its registry key, reads it, copies it, and reports a missing
-// file through QX_GETLASTERROR.
+// file through QX_GETLASTERROR; another changes the case of Windows-1252 and
+// UTF-8 names.
 #include "kernel_fixture.h"
 
 #include "qvplat/profile.h"
@@ -90,6 +91,8 @@ constexpr const char* kEnder = R"(
        01 NAME-TEXT        PIC X(14)
            VALUE X"6C6564676572206DC3BC6C6C6572".
        01 NAME-LEN         PIC S9(9) COMP-5 VALUE 14.
+       01 UTF8-TEXT        PIC X(16) VALUE "café ÿ 名 œ".
+       01 UTF8-LEN         PIC S9(9) COMP-5 VALUE 16.
        01 EXIT-CODE        PIC S9(9) COMP-5 VALUE 0.
        PROCEDURE DIVISION.
            MOVE "ENDER" TO QV-TR-PROGRAM
@@ -104,6 +107,10 @@ constexpr const char* kEnder = R"(
            DISPLAY "FREE " RC
            CALL "QX_CHARUPPERBUFF" USING TRACE-REC NAME-TEXT NAME-LEN RC
            DISPLAY "UPPER " NAME-TEXT
+           CALL "QX_CHARUPPERBUFF" USING TRACE-REC UTF8-TEXT UTF8-LEN RC
+           DISPLAY "UTF8 UPPER [" UTF8-TEXT "]"
+           CALL "QX_CHARLOWERBUFF" USING TRACE-REC UTF8-TEXT UTF8-LEN RC
+           DISPLAY "UTF8 LOWER [" UTF8-TEXT "]"
            CALL "QX_EXITPROCESS" USING TRACE-REC EXIT-CODE
            DISPLAY "NOT REACHED"
            STOP RUN.
@@ -168,6 +175,9 @@ TEST_F(CobolE2eTest, ApplicationUsesMemoryCaseAndExitThroughTheLibrary) {
     EXPECT_NE(r.out.find("LOCKED AT HANDLE"), std::string::npos) << r.out << r.err;
     EXPECT_NE(r.out.find("FREE +0000000000"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("UPPER LEDGER M\xC3\x9CLLER"), std::string::npos) << r.out;
+    // UTF-8 texts change case character by character and keep their bytes whole.
+    EXPECT_NE(r.out.find("UTF8 UPPER [CAF\xC3\x89 \xC5\xB8 \xE5\x90\x8D \xC5\x92 ]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("UTF8 LOWER [caf\xC3\xA9 \xC3\xBF \xE5\x90\x8D \xC5\x93 ]"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("NOT REACHED"), std::string::npos);
 }
 

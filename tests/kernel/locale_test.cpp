@@ -101,8 +101,8 @@ TEST_F(LocaleTest, DateAndTimePicturesFollowTheWindowsSyntax) {
 
 // Texts are UTF-8: case changes take whole characters, keep the text's
 // length in bytes (a letter whose other case is longer or shorter stays as
-// it is), and leave a character cut by the length, and bytes that are no
-// UTF-8, alone.
+// it is) and leave a character cut by the length alone; a lone byte that
+// starts no character changes by code page 1252.
 TEST_F(LocaleTest, CaseChangesTakeWholeUtf8Characters) {
     struct Case {
         std::string text;
@@ -114,7 +114,8 @@ TEST_F(LocaleTest, CaseChangesTakeWholeUtf8Characters) {
         {"ABC\u00c4\u00c9\u0178 \u540d\u20ac", false, 0, "abc\u00e4\u00e9\u00ff \u540d\u20ac"},
         {"abc\u00e9", true, 4, "ABC\u00e9"},  // é cut after its first byte
         {"\u0131i", true, 0, "\u0131I"},      // dotless i: its capital is one byte
-        {"a\xE9z", true, 0, "A\xE9Z"},         // a byte that is no UTF-8
+        {"a\xE9z", true, 0, "A\xC9Z"},         // a lone byte: code page 1252
+        {"AB\xC3\x89", false, 3, "ab\xC3\x89"},  // É cut: its first byte stays
     };
     for (const Case& c : cases) {
         std::string text = c.text;
@@ -149,6 +150,31 @@ TEST_F(LocaleTest, ConversionsFollowWindows1252AndUtf8) {
     EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
     EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "ab", 2, wide, 1), 0);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+}
+
+// The run time's texts are UTF-8: a whole character changes case when its
+// other case takes as many bytes, any other character keeps its bytes, and a
+// character cut by the count is left whole; lone high bytes stay Windows-1252.
+TEST_F(LocaleTest, CaseConversionKeepsUtf8CharactersWhole) {
+    struct Case {
+        bool upper;
+        std::string in;
+        DWORD count;
+        std::string out;
+    };
+    const Case cases[] = {
+        {true, "caf\xC3\xA9 \xC3\xBF \xC5\x93", 11, "CAF\xC3\x89 \xC5\xB8 \xC5\x92"},
+        {false, "CAF\xC3\x89 \xC5\xB8 \xC3\x80", 11, "caf\xC3\xA9 \xC3\xBF \xC3\xA0"},
+        {true, "\xE5\x90\x8D \xE2\x82\xAC \xC3\x9F x", 12, "\xE5\x90\x8D \xE2\x82\xAC \xC3\x9F X"},
+        {false, "\xE5\x90\x8D \xCE\xA9 \xD0\x96", 9, "\xE5\x90\x8D \xCF\x89 \xD0\xB6"},
+        {true, "ab\xC3\xA9", 3, "AB\xC3\xA9"},
+        {true, "m\xFCller \xE9t\xE9", 11, "M\xDCLLER \xC9T\xC9"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.in;
+        EXPECT_EQ(c.upper ? CharUpperBuffA(text.data(), c.count) : CharLowerBuffA(text.data(), c.count), c.count);
+        EXPECT_EQ(text, c.out) << c.in;
+    }
 }
 
 TEST_F(LocaleTest, CaseWrappersCaptureACountOfZeroAtEveryLevel) {

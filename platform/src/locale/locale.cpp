@@ -227,6 +227,31 @@ std::string expand(std::string_view picture, const SYSTEMTIME& t, const LocaleTa
     return out;
 }
 
+// Case in code page 1252, for bytes that start no UTF-8 character.
+unsigned char upper_1252(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+    switch (c) {
+        case 0x9A: return 0x8A;
+        case 0x9C: return 0x8C;
+        case 0x9E: return 0x8E;
+        case 0xFF: return 0x9F;
+        default: return c;
+    }
+}
+
+unsigned char lower_1252(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
+    switch (c) {
+        case 0x8A: return 0x9A;
+        case 0x8C: return 0x9C;
+        case 0x8E: return 0x9E;
+        case 0x9F: return 0xFF;
+        default: return c;
+    }
+}
+
 // ---- case of UTF-8 texts -----------------------------------------------------
 
 // Unicode's simple case mapping, from the C library's UTF-8 character
@@ -236,20 +261,39 @@ locale_t unicode_ctype() {
     return ctype;
 }
 
+// Whether the bytes from `at` to the end are the start of one UTF-8
+// character that the end cuts.
+bool cut_character(std::string_view text, size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || at + length <= text.size()) return false;
+    for (size_t k = at + 1; k < text.size(); ++k)
+        if (!qvplat::utf8::continuation(static_cast<unsigned char>(text[k]))) return false;
+    return true;
+}
+
 // Changes the case of the whole UTF-8 characters among the first `length`
 // bytes in place. The text keeps its length in bytes: a character whose
-// other case takes more or fewer bytes stays as it is, as do bytes that are
-// no UTF-8 and a character the length cuts.
+// other case takes more or fewer bytes stays as it is, and so does a
+// character the length cuts. A lone byte that starts no UTF-8 character
+// (a text stored in code page 1252) changes by that code page.
 void change_case(char* text, size_t length, bool upper) {
     const std::string_view view(text, length);
     const locale_t ctype = unicode_ctype();
     for (size_t at = 0; at < length;) {
         const qvplat::utf8::Decoded c = qvplat::utf8::decode(view, at);
+        if (!c.valid) {
+            if (cut_character(view, at)) return;
+            const auto byte = static_cast<unsigned char>(text[at]);
+            text[at] = static_cast<char>(upper ? upper_1252(byte) : lower_1252(byte));
+            ++at;
+            continue;
+        }
         char32_t changed = c.code;
-        if (c.valid && c.code < 0x80)
+        if (c.code < 0x80)
             changed = static_cast<char32_t>(upper ? std::toupper(static_cast<int>(c.code))
                                                   : std::tolower(static_cast<int>(c.code)));
-        else if (c.valid && ctype != static_cast<locale_t>(0))
+        else if (ctype != static_cast<locale_t>(0))
             changed = static_cast<char32_t>(upper ? towupper_l(static_cast<wint_t>(c.code), ctype)
                                                   : towlower_l(static_cast<wint_t>(c.code), ctype));
         if (changed != c.code) {
