@@ -12,12 +12,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "qvplat/controls.h"
 #include "qvplat/first_thread.h"
 #include "qvplat/handles.h"
 #include "qvplat/menu.h"
@@ -125,6 +127,33 @@ TEST_F(WindowTest, DeadAndWrongKindHandlesAnswerZeroAndAreNeverReused) {
     EXPECT_FALSE(IsWindowVisible(qvplat::procedure_token(recording_proc)));
     EXPECT_EQ(DestroyWindow(qvplat::procedure_token(recording_proc)), 0);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+// A window text read into a buffer too small for it is cut between two
+// characters: the buffer never ends in half a UTF-8 character.
+TEST_F(WindowTest, ATextCutByItsBufferKeepsWholeCharacters) {
+    HWND h = CreateWindowExA(0, "Edit", "\u540d\u540d\u540d", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    HWND parent = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    HWND child = CreateWindowExA(0, "Edit", "a\u00e9", WS_CHILD, 0, 0, 10, 10, parent, 7, 0, nullptr);
+    struct Case {
+        HWND window;
+        int size;
+        std::string text;
+    } cases[] = {{h, 5, "\u540d"}, {h, 7, "\u540d\u540d"}, {h, 10, "\u540d\u540d\u540d"}, {h, 3, ""},
+                 {child, 3, "a"}, {child, 4, "a\u00e9"}};
+    for (const Case& c : cases) {
+        char text[16];
+        std::memset(text, 'z', sizeof text);
+        EXPECT_EQ(SendMessageA(c.window, WM_GETTEXT, static_cast<WPARAM>(c.size), reinterpret_cast<LPARAM>(text)),
+                  static_cast<LRESULT>(c.text.size()))
+            << c.size;
+        EXPECT_EQ(std::string(text), c.text) << c.size;
+    }
+    char dialog_text[3];
+    EXPECT_EQ(GetDlgItemTextA(parent, 7, dialog_text, sizeof dialog_text), 1u);
+    EXPECT_EQ(std::string(dialog_text), "a");
+    DestroyWindow(h);
+    DestroyWindow(parent);
 }
 
 TEST_F(WindowTest, WindowLongsStayWithinTheClassExtraBytes) {

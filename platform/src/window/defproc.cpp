@@ -7,6 +7,7 @@
 #include "qvplat/last_error.h"
 #include "qvplat/paint.h"
 #include "qvplat/ui_journal.h"
+#include "qvplat/utf8.h"
 #include "state.h"
 
 namespace qvplat::wnd {
@@ -17,7 +18,8 @@ LRESULT desktop_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return win::DefWindow
 LRESULT copy_text(const std::string& text, WPARAM size, LPARAM buffer) {
     if (!buffer || size == 0) return 0;
     auto* out = reinterpret_cast<char*>(buffer);
-    size_t n = std::min(text.size(), static_cast<size_t>(size) - 1);
+    // A buffer too small for the text gets whole characters only.
+    size_t n = utf8::whole_prefix(text, std::min(text.size(), static_cast<size_t>(size) - 1));
     text.copy(out, n);
     out[n] = '\0';
     return static_cast<LRESULT>(n);
