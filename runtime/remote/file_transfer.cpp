@@ -4,10 +4,12 @@
 //
 // Local copies: each name the peer is asked for gets its own folder in the
 // cache folder (named after a hash of the whole name), so two files with one
-// base name never share a copy. Data goes to "<copy>.part.<process id>" and replaces the
-// copy only when the "FE" ends a complete answer; an "F", a broken exchange
-// or a failed write leaves no copy under the local path, so a caller never
-// takes a stale or half-written file for the one it asked for.
+// base name never share a copy. Data goes to "<folder>.part.<process id>"
+// beside the copy's folder (so that a base name of the longest a file name
+// may have still has a part file) and replaces the copy only when the "FE"
+// ends a complete answer; an "F", a broken exchange or a failed write leaves
+// no copy under the local path, so a caller never takes a stale or
+// half-written file for the one it asked for.
 //
 // The serving end sends only regular files that the session offered to the
 // peer (OfferedFiles); anything else is answered with "F".
@@ -172,8 +174,8 @@ public:
     // The part file is the process's own: two sessions of one user fetching
     // the same name at once each write a whole copy of their own and never
     // cut or delete the other's half-written one.
-    explicit LocalCopy(std::string path)
-        : path_(std::move(path)), part_(path_ + ".part." + std::to_string(::getpid())) {}
+    LocalCopy(std::string path, const std::string& folder)
+        : path_(std::move(path)), part_(folder + ".part." + std::to_string(::getpid())) {}
     ~LocalCopy() { discard_part(); }
 
     bool open() const { return handle_ != 0; }
@@ -265,7 +267,10 @@ void FileFetcher::fetch(NetworkRequestBlock& block, char (&name)[1024]) {
     std::memset(header_.last_access, 0, 24);
     const std::string_view given(name, ::strnlen(name, kNameSize));
     const size_t cut = given.find_last_of("\\/");
-    const std::string_view base = cut == std::string_view::npos ? given : given.substr(cut + 1);
+    std::string_view base = cut == std::string_view::npos ? given : given.substr(cut + 1);
+    // The copy is named as the file wrappers keep a name: without the
+    // trailing blanks that they take for padding.
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
     const std::string folder = cache_ready() ? cache_ + "\\" + [&] {
         char hex[17];
         std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(name_hash(given)));
@@ -310,7 +315,7 @@ void FileFetcher::fetch(NetworkRequestBlock& block, char (&name)[1024]) {
     record_io(block, kSendRecord, buf, kFileRecordLength);
     if (block.return_code.get() != 0) trace_line("Send-Failed:" + message_head(block));
 
-    LocalCopy copy(local);
+    LocalCopy copy(local, folder);
     for (;;) {
         // 900 clears what the frame covers; a trimmed "FE" is read as its
         // whole 1,131 bytes, so that much is cleared here.

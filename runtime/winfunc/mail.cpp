@@ -3,8 +3,10 @@
 // ends with the line whose code is followed by a space), names, addresses and
 // the subject are refused when they hold CR, LF or NUL, bare CR or LF in the
 // body become line ends, body lines stay within 998 characters after
-// dot-stuffing, and every wait is bounded (RFC 5321's time-outs unless the
-// setting QVWAPI_NET_TIMEOUT says otherwise).
+// dot-stuffing and are never cut inside a character, display names that
+// hold quotes or address punctuation go as quoted strings, and every wait is
+// bounded (RFC 5321's time-outs unless the setting QVWAPI_NET_TIMEOUT says
+// otherwise).
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "qvplat/utf8.h"
 #include "runtime/winfunc/function_records.h"
 #include "runtime/winfunc/peer_connection.h"
 #include "runtime/winfunc/service.h"
@@ -117,7 +120,9 @@ std::vector<std::string> body_lines(std::string_view body) {
     auto flush = [&] {
         size_t at = 0;
         do {
-            size_t room = at < line.size() && line[at] == '.' ? kLineLimit - 1 : kLineLimit;
+            // A cut inside a UTF-8 character moves back to its first byte.
+            const size_t room = qvplat::utf8::whole_prefix(
+                std::string_view(line).substr(at), at < line.size() && line[at] == '.' ? kLineLimit - 1 : kLineLimit);
             lines.push_back(line.substr(at, room));
             at += room;
         } while (at < line.size());
@@ -133,6 +138,19 @@ std::vector<std::string> body_lines(std::string_view body) {
     }
     flush();
     return lines;
+}
+
+// A display name of an address header: a quoted string (quotes and
+// backslashes escaped) when `always` or when a bare name would be read as
+// more than a name (RFC 5322's specials other than the period).
+std::string display_name(const std::string& name, bool always) {
+    if (!always && name.find_first_of("()<>[]:;@\\,\"") == std::string::npos) return name;
+    std::string quoted = "\"";
+    for (char ch : name) {
+        if (ch == '"' || ch == '\\') quoted += '\\';
+        quoted += ch;
+    }
+    return quoted + "\"";
 }
 
 std::string stuffed(const std::string& line) { return !line.empty() && line[0] == '.' ? "." + line : line; }
@@ -201,8 +219,8 @@ Ending send_mail_function(Call& c) {
     std::vector<std::string> text = {
         date_line(),
         recipient_name.text.empty() ? "To: <" + recipient.text + ">"
-                                    : "To: \"" + recipient_name.text + "\" <" + recipient.text + ">",
-        "From: " + sender_name.text + " <" + sender.text + ">",
+                                    : "To: " + display_name(recipient_name.text, true) + " <" + recipient.text + ">",
+        "From: " + display_name(sender_name.text, false) + " <" + sender.text + ">",
         "Subject: " + subject.text,
         "User-Agent: Tavolin SMTP API Agent V 1.0 ",
         "",

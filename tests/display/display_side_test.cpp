@@ -306,6 +306,8 @@ TEST(DisplaySide, FileRequestsAreServedFromTheSharedFolderOnly) {
     fs::create_directories(share / "sub" / "folder");
     write_file(share / "orders.txt", "4711 pencils\n");
     write_file(share / "sub" / "note.txt", "a note\n");
+    fs::create_directories(share / "dossier \u00e9");
+    write_file(share / "dossier \u00e9" / "Caf\u00e9 \"q\" ;\u540d.txt", "caf\u00e9\n");
     // Two whole pieces: two "FD" records of 523,264 bytes and the "FE".
     std::string two_pieces(2 * 523'264, '\0');
     for (size_t i = 0; i < two_pieces.size(); ++i) two_pieces[i] = static_cast<char>(i * 7 % 251);
@@ -323,6 +325,7 @@ TEST(DisplaySide, FileRequestsAreServedFromTheSharedFolderOnly) {
         {"orders.txt", "4711 pencils\n", '?'},
         {"two.bin", two_pieces, '?'},
         {"C:\\sub\\note.txt", "a note\n", '?'},
+        {"C:\\dossier \u00e9\\Caf\u00e9 \"q\" ;\u540d.txt", "caf\u00e9\n", '?'},
         {(share / "orders.txt").string(), "4711 pencils\n", '?'},
         {"sub/folder", "", 'F'},
         {"pipe", "", 'F'},

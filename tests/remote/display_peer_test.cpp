@@ -13,8 +13,10 @@
 namespace qvtest {
 namespace {
 
-// The part file this process writes a fetched copy into.
-std::string part_of(const std::string& copy) { return copy + ".part." + std::to_string(::getpid()); }
+// The part file this process writes a fetched copy into: beside the copy's folder.
+std::string part_of(const std::string& copy) {
+    return std::filesystem::path(copy).parent_path().string() + ".part." + std::to_string(::getpid());
+}
 
 using namespace qv::remote;
 namespace fs = std::filesystem;
@@ -163,14 +165,15 @@ TEST_F(DisplayPeerSession, FilesComeFromThePeerAndStayCurrent) {
 
         // Another process's part file of the same copy is left alone: each
         // process writes its own.
-        write_file(native + ".part.1", "another session's half");
-        write_file(native + ".part", "an older run's half");
+        const std::string folder = fs::path(native).parent_path().string();
+        write_file(folder + ".part.1", "another session's half");
+        write_file(folder + ".part", "an older run's half");
         write_file(big, "changed once more");
         set_mtime(big, 1'720'000'000);
         EXPECT_EQ(fetch(fetcher, nio, big.string()), local);
         EXPECT_EQ(read_file(native), "changed once more");
-        EXPECT_EQ(read_file(native + ".part.1"), "another session's half");
-        EXPECT_EQ(read_file(native + ".part"), "an older run's half");
+        EXPECT_EQ(read_file(folder + ".part.1"), "another session's half");
+        EXPECT_EQ(read_file(folder + ".part"), "an older run's half");
 
         // A copy that cannot be written: the answer is read to its "FE", the
         // stale copy goes, and the connection stays in step.
@@ -184,6 +187,43 @@ TEST_F(DisplayPeerSession, FilesComeFromThePeerAndStayCurrent) {
         std::string echo;
         ASSERT_EQ(nio.receive(echo), 0);
         EXPECT_EQ(echo, "ECstill in step");
+    });
+}
+
+// Names beyond ASCII, with blanks and quotes, and a base name at the 255
+// bytes a file name can have: the copy keeps the name byte for byte, item 2
+// names the copy that was made, and a second fetch in a row finds it current.
+TEST_F(DisplayPeerSession, NamesOfEveryKindKeepTheirBytes) {
+    std::string longest = "\u540d";
+    while (longest.size() + 3 <= 251) longest += "\u540d";
+    longest += std::string(255 - longest.size() - 4, 'x') + ".txt";
+    ASSERT_EQ(longest.size(), 255u);
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"dossier \u00e9", "Caf\u00e9 \"q\" \u540d.txt"},
+        {"two  blanks", " lead and trail "},
+        {"quote's", "it's \"x\";y"},
+        {"long", longest},
+    };
+    DisplayPeer peer((files_ / "peer-cache").string());
+    for (const auto& [folder, base] : names) {
+        fs::create_directories(files_ / folder);
+        write_file(files_ / folder / base, "content of " + base);
+        peer.offered().add((files_ / folder / base).string());
+    }
+    session(peer, true, [&](Nio& nio) {
+        FileFetcher fetcher((files_ / "cache").string());
+        for (const auto& [folder, base] : names) {
+            const std::string given = (files_ / folder / base).string();
+            const std::string local = fetch(fetcher, nio, given);
+            std::string native = local;
+            std::replace(native.begin(), native.end(), '\\', '/');
+            // Trailing blanks are no part of a name the file wrappers keep.
+            EXPECT_EQ(fs::path(native).filename().string(), base.substr(0, base.find_last_not_of(' ') + 1));
+            EXPECT_EQ(read_file(native), "content of " + base) << base;
+            // A second call in a row finds the copy current.
+            EXPECT_EQ(fetch(fetcher, nio, given), local);
+            EXPECT_EQ(fetcher.header().status.bytes[0], 'S') << base;
+        }
     });
 }
 

@@ -236,6 +236,34 @@ TEST_F(MailTest, ScriptedServerTranscript) {
     EXPECT_NE(got.find("\r\nDear Ann,\r\n..\r\nYour slip is ready.\r\n\r\n.\r\nQUIT\r\n"), std::string::npos) << got;
 }
 
+// Texts beyond ASCII and with quotes reach the server whole: a body line is
+// cut at a character's start, never inside one; a name with quotes or with
+// characters that end a name in an address header is sent as a quoted string.
+TEST_F(MailTest, NamesAndLongLinesKeepTheirCharacters) {
+    auto chars = [](int n) {  // n characters of 3 bytes
+        std::string s;
+        for (int k = 0; k < n; ++k) s += "\u540d";
+        return s;
+    };
+    mail_->recipient_name.set("Caf\u00e9 \"q\" \\x");
+    mail_->sender_name.set("Smith, Ann");
+    mail_->subject.set("R\u00e9sum\u00e9 \"Q3\"");
+    mail_->body.set(chars(400) + "\r\n." + chars(400));
+    scripted("ok");
+    send();
+    EXPECT_EQ(rc(), 1) << message();
+    peer_.finish(5);
+    std::string got = slurp(record_);
+    EXPECT_NE(got.find("\r\nTo: \"Caf\u00e9 \\\"q\\\" \\\\x\" <ann@example.org>\r\n"
+                       "From: \"Smith, Ann\" <payroll@example.org>\r\nSubject: R\u00e9sum\u00e9 \"Q3\"\r\n"),
+              std::string::npos)
+        << got;
+    EXPECT_NE(got.find("\r\n\r\n" + chars(332) + "\r\n" + chars(68) + "\r\n.." + chars(332) + "\r\n" + chars(68) +
+                       "\r\n\r\n.\r\nQUIT\r\n"),
+              std::string::npos)
+        << got;
+}
+
 // The greeting is judged by the bytes that came, its line end included: a
 // bare "220" line is five bytes and a greeting.
 TEST_F(MailTest, AGreetingOfTheCodeAloneIsAccepted) {
