@@ -144,4 +144,17 @@ protected:
     std::vector<std::string> exhausted_;
 };
 
+// The same at the display: the panels are real windows on a screen of
+// 640x480 that a person (xdotool) answers; no trace log, whose start would
+// ask the person at the display.
+class ManagerAtDisplayTest : public ManagerTest {
+protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        unsetenv("QV_HEADLESS");
+        unsetenv("QV_32L");
+        setenv("QV_SCREEN", "640x480", 1);
+    }
+};
+
 }  // namespace qvtest

@@ -26,16 +26,6 @@
 namespace qvtest::panel_gen::meanwhile {
 namespace {
 
-std::pair<int, int> middle_of(win::HWND control) {
-    win::RECT r{};
-    win::GetClientRect(control, &r);
-    win::POINT at{};
-    at.x.set(r.right.get() / 2);
-    at.y.set(r.bottom.get() / 2);
-    win::ClientToScreen(control, &at);
-    return {at.x.get(), at.y.get()};
-}
-
 std::string text_of(win::HWND window) {
     char text[128] = {};
     win::GetWindowTextA(window, text, sizeof text);
@@ -62,7 +52,7 @@ Steps at_display(const std::vector<std::string>& lines, win::HWND panel) {
     Steps steps;
     for (const std::string& line : lines) {
         if (line.rfind("click ", 0) == 0) {
-            steps = steps + click_at(middle_of(win::GetDlgItem(panel, std::stoi(line.substr(6)))));
+            steps = steps + click_at(on_screen(win::GetDlgItem(panel, std::stoi(line.substr(6)))));
         } else if (line.rfind("text ", 0) == 0) {
             Steps keys{"key", "--delay", "150"};
             for (char ch : line.substr(6, line.size() - 7)) keys.push_back(ch == ' ' ? "space" : std::string(1, ch));
@@ -100,7 +90,7 @@ void while_box_waits(win::HWND, win::UINT, uintptr_t, win::DWORD) {
     if (w.stage == 0) {
         if (!active || active == w.panel || active == w.main || !win::IsWindowVisible(active)) return;
         w.box = active;
-        const Steps steps = click_at(middle_of(w.field)) + Steps{"key", "--delay", "40", "z", "z"};
+        const Steps steps = click_at(on_screen(w.field)) + Steps{"key", "--delay", "40", "z", "z"};
         w.xdotool = std::async(std::launch::async, [steps, home = w.home] { return on_display(steps, home); });
         w.stage = 1;
         return;
@@ -145,15 +135,7 @@ int16_t program_box(int16_t modality, win::HWND owner) {
     return box.answer.get();
 }
 
-class PanelGeneratorMeanwhileAtDisplay : public ManagerTest {
-protected:
-    void SetUp() override {
-        ManagerTest::SetUp();
-        unsetenv("QV_HEADLESS");
-        unsetenv("QV_32L");
-        setenv("QV_SCREEN", "640x480", 1);
-    }
-};
+using PanelGeneratorMeanwhileAtDisplay = ManagerAtDisplayTest;
 
 TEST_F(PanelGeneratorMeanwhileAtDisplay, APersonTypesWhileTheProgramWorks) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
@@ -182,7 +164,7 @@ TEST_F(PanelGeneratorMeanwhileAtDisplay, APersonTypesWhileTheProgramWorks) {
         std::vector<std::string> after(first_word + 1, lines.end());
         const std::string first_text = first_word->substr(6, first_word->size() - 7);
         // Back in field 1 after the box, at the end of its text.
-        const Steps rest = click_at(middle_of(win::GetDlgItem(panel, 101))) + Steps{"key", "ctrl+End"} +
+        const Steps rest = click_at(on_screen(win::GetDlgItem(panel, 101))) + Steps{"key", "ctrl+End"} +
                            at_display(after, panel);
         std::future<RunResult> person = std::async(
             std::launch::async, [steps = at_display(before, panel) + Steps{"sleep", "1.3"}, home = home_.path()] {
@@ -260,7 +242,7 @@ TEST_F(PanelGeneratorMeanwhileAtDisplay, TheRunTimesOwnBoxStaysInFront) {
     const auto first_word = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("text ", 0) == 0; });
     const std::vector<std::string> before(lines.begin(), first_word + 1);
     const std::vector<std::string> after(first_word + 1, lines.end());
-    const Steps rest = click_at(middle_of(win::GetDlgItem(panel, 101))) + Steps{"key", "ctrl+End"} +
+    const Steps rest = click_at(on_screen(win::GetDlgItem(panel, 101))) + Steps{"key", "ctrl+End"} +
                        at_display(after, panel);
     BoxWatch watch;
     watch.panel = panel;

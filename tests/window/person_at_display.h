@@ -17,17 +17,6 @@
 namespace qvtest::one_action {
 
 
-// The middle of a window's client area, or a point of it, on the screen.
-inline std::pair<int, int> on_screen(win::HWND window, std::optional<std::pair<int, int>> point = std::nullopt) {
-    win::RECT r{};
-    win::GetClientRect(window, &r);
-    win::POINT at{};
-    at.x.set(point ? point->first : r.right.get() / 2);
-    at.y.set(point ? point->second : r.bottom.get() / 2);
-    win::ClientToScreen(window, &at);
-    return {at.x.get(), at.y.get()};
-}
-
 inline std::pair<int, int> pair_of(const std::string& text) {
     const size_t comma = text.find(',');
     return {std::stoi(text.substr(0, comma)), std::stoi(text.substr(comma + 1))};

@@ -16,6 +16,7 @@
 #include <future>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +31,17 @@
 #include "tests/support/tempdir.h"
 
 namespace qvtest {
+
+// The middle of a window's client area, or a point of it, on the screen.
+inline std::pair<int, int> on_screen(win::HWND window, std::optional<std::pair<int, int>> point = std::nullopt) {
+    win::RECT r{};
+    win::GetClientRect(window, &r);
+    win::POINT at{};
+    at.x.set(point ? point->first : r.right.get() / 2);
+    at.y.set(point ? point->second : r.bottom.get() / 2);
+    win::ClientToScreen(window, &at);
+    return {at.x.get(), at.y.get()};
+}
 
 inline bool under_xvfb() { return qvplat::get_env("QV_TEST_XVFB").value_or("") == "1"; }
 

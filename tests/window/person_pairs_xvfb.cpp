@@ -11,25 +11,7 @@
 namespace qvtest {
 namespace {
 
-std::pair<int, int> middle_of(win::HWND control) {
-    win::RECT r{};
-    win::GetClientRect(control, &r);
-    win::POINT at{};
-    at.x.set(r.right.get() / 2);
-    at.y.set(r.bottom.get() / 2);
-    win::ClientToScreen(control, &at);
-    return {at.x.get(), at.y.get()};
-}
-
-class PersonPairs : public ManagerTest {
-protected:
-    void SetUp() override {
-        ManagerTest::SetUp();
-        unsetenv("QV_HEADLESS");
-        unsetenv("QV_32L");
-        setenv("QV_SCREEN", "640x480", 1);
-    }
-};
+using PersonPairs = ManagerAtDisplayTest;
 
 TEST_F(PersonPairs, WhatTheProgramDisabledTakesNoClick) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
@@ -40,10 +22,10 @@ TEST_F(PersonPairs, WhatTheProgramDisabledTakesNoClick) {
     call(main, qv::panel::kActionDisplayReturn);
     call(hots, qv::panel::kActionDisplayReturn);
     const win::HWND window = hots.window();
-    const Steps steps = click_at(middle_of(win::GetDlgItem(window, 105))) +
-                        click_at(middle_of(win::GetDlgItem(window, 104))) +
-                        click_at(middle_of(win::GetDlgItem(window, 102))) +
-                        click_at(middle_of(win::GetDlgItem(window, 103)));
+    const Steps steps = click_at(on_screen(win::GetDlgItem(window, 105))) +
+                        click_at(on_screen(win::GetDlgItem(window, 104))) +
+                        click_at(on_screen(win::GetDlgItem(window, 102))) +
+                        click_at(on_screen(win::GetDlgItem(window, 103)));
     std::future<RunResult> person =
         std::async(std::launch::async, [steps, home = home_.path()] { return on_display(steps, home); });
     call(hots, qv::panel::kActionDisplay);

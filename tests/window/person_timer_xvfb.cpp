@@ -13,16 +13,6 @@
 namespace qvtest {
 namespace {
 
-std::pair<int, int> middle_of(win::HWND control) {
-    win::RECT r{};
-    win::GetClientRect(control, &r);
-    win::POINT at{};
-    at.x.set(r.right.get() / 2);
-    at.y.set(r.bottom.get() / 2);
-    win::ClientToScreen(control, &at);
-    return {at.x.get(), at.y.get()};
-}
-
 // Keys for the letters and blanks of `text`, one each 150 ms. (xdotool's
 // `type` takes every word after it as text: no step could follow it.)
 Steps typed(const std::string& text) {
@@ -31,15 +21,7 @@ Steps typed(const std::string& text) {
     return s;
 }
 
-class PersonTimer : public ManagerTest {
-protected:
-    void SetUp() override {
-        ManagerTest::SetUp();
-        unsetenv("QV_HEADLESS");
-        unsetenv("QV_32L");
-        setenv("QV_SCREEN", "640x480", 1);
-    }
-};
+using PersonTimer = ManagerAtDisplayTest;
 
 TEST_F(PersonTimer, TypingUnderATimerReachesTheProgramWhole) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
@@ -57,9 +39,9 @@ TEST_F(PersonTimer, TypingUnderATimerReachesTheProgramWhole) {
         // too, for a pause after "jumps").
         const std::string fox(kFox);
         const size_t pause = fox.find(" over");
-        const Steps steps = click_at(middle_of(win::GetDlgItem(window, 101))) + typed(fox.substr(0, pause)) +
+        const Steps steps = click_at(on_screen(win::GetDlgItem(window, 101))) + typed(fox.substr(0, pause)) +
                             Steps{"sleep", "1.5"} + typed(fox.substr(pause)) +
-                            click_at(middle_of(win::GetDlgItem(window, 102)));
+                            click_at(on_screen(win::GetDlgItem(window, 102)));
         std::future<RunResult> person =
             std::async(std::launch::async, [steps, home = home_.path()] { return on_display(steps, home); });
         // The program: a Display for each timer event, until the person's
