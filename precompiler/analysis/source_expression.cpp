@@ -155,6 +155,8 @@ void ReportAnalysis::sum_term(bool count) {
         if (count && op_.kind != operand_kind::kIdentifier) ch_->diagnostic(327);
         else if (!count && first_literal && op_.kind == operand_kind::kLiteral && !numeric_literal(first_word))
             diagnostic_with(84, first_word);  // SUM "A", SUM SPACE: nothing to add
+        else if (!count && op_.kind == operand_kind::kIdentifier && op_.reference_modified)
+            diagnostic_with(84, first_word);  // SUM W-S (2:3): characters of an item, no number
         f.operand_kind = op_.kind;
         f.operand_digits = static_cast<uint8_t>(std::min(255, operand_digits(first_word, first_literal)));
         f.operand_decimals = static_cast<uint8_t>(std::min(255, operand_decimals(first_word, first_literal)));

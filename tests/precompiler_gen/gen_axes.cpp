@@ -79,21 +79,20 @@ const std::vector<AxisValue>& operand_values(Axis axis) {
     static const std::vector<AxisValue> source = names({
         "literal", "name", "qualified name", "subscript: literal", "subscript: name", "subscript: VARYING counter",
         "reference-modified name", "expression", "FUNCTION", "special register"});
-    // A condition takes every operand form; SUM only identifiers.
-    // Only the literal and the reference-modified (alphanumeric) name are
-    // no numeric operand.
+    // A condition takes every operand form; SUM identifiers and numeric
+    // literals. Only the reference-modified (alphanumeric) name is no
+    // numeric operand.
     static const std::vector<AxisValue> sum = {
-        {"literal", true},     {"name"},  {"qualified name"}, {"subscript: literal"}, {"subscript: name"},
+        {"literal"},     {"name"},  {"qualified name"}, {"subscript: literal"}, {"subscript: name"},
         {"subscript: VARYING counter"}, {"expression"}, {"reference-modified name", true},
         {"FUNCTION"},    {"special register"}};
     return axis == Axis::SumOperand ? sum : source;
 }
 
-// Operands of SUM in the order of its axis (the refused ones last).
+// Operands of SUM in the order of its axis.
 const Operand kSumOrder[] = {kLiteral,  kName,   kQualified, kSubscriptLiteral, kSubscriptName, kSubscriptVarying,
                              kExpression, kRefMod, kFunction, kSpecialRegister};
 
-int env_of(const AxisDraw& d) { return d[Axis::Environment]; }
 Operand sum_of(const AxisDraw& d) { return kSumOrder[d[Axis::SumOperand]]; }
 
 }  // namespace
@@ -145,19 +144,6 @@ const std::vector<Awaiting>& awaiting_mend() {
     static const std::vector<Awaiting> list = {
         {"fault 2", "a LINE repeated with STEP under PRESENT WHEN",
          [](const AxisDraw& d) { return d[Axis::Level] == kOnLine && d[Axis::EntryForm] == kOccursStepPresent; }},
-        {"fault 3", "OCCURS DEPENDING with STEP and a count of 0",
-         [](const AxisDraw& d) { return d[Axis::Limit] == kDepending0Step; }},
-        {"fault 4", "a SUM counter keeps fewer decimals than its operand",
-         [](const AxisDraw& d) { return d[Axis::Limit] == kSumDecimalsLastDigit; }},
-        {"fault 5", "TQ2$PR=ICL: an absent VALUE field last on its line still prints",
-         [](const AxisDraw& d) { return (env_of(d) == kIcl || env_of(d) == kIclo) && !d.condition_holds; }},
-        {"fault 6", "ZEL$XC with a \"/\"", [](const AxisDraw& d) { return env_of(d) == kPcXt; }},
-        {"fault 7", "conditional compilation across a COPY",
-         [](const AxisDraw& d) { return d[Axis::SourceForm] == kIfOpenedInMember; }},
-        {"free lines past 255", "a free-format line past column 255 is cut without a word",
-         [](const AxisDraw& d) { return d[Axis::SourceForm] == kFreePast255; }},
-        {"undefined names", "SUM of a literal or of an alphanumeric item is accepted",
-         [](const AxisDraw& d) { return sum_of(d) == kLiteral || sum_of(d) == kRefMod; }},
     };
     return list;
 }
@@ -257,6 +243,7 @@ std::string sum_text(Operand op) {
 // `page`: PAGE-COUNTER when the GENERATE sums (before it advances a page).
 int sum_added(Operand op, int place, int page) {
     switch (op) {
+        case kLiteral: return 5;
         case kExpression: return 8;
         case kFunction: return 6;
         case kSpecialRegister: return page;
@@ -692,8 +679,12 @@ private:
                 if (l.find("PROCEDURE DIVISION") != std::string::npos) report = false;
                 size_t width = report ? 255 : body.size();
                 if (form == kFreePast255 && report && !c.refused_line && l.find("VALUE \"ZZ\"") != std::string::npos) {
+                    // Its period stands in column 256: cut off, the next
+                    // entry follows an entry without its period.
                     width = 256;
                     c.refused_line = number;
+                    c.refused_diagnostic = 91;
+                    c.period_lost_at = number + 1;
                 }
                 text += std::string(width - std::min(width, body.size()), ' ') + body + "\n";
             }

@@ -67,7 +67,9 @@ struct AxisCase {
     // The printed lines, each as its line number on its page, a blank and
     // its text (positioned_lines of the report file).
     std::vector<std::string> page;
-    int refused_line = 0;  // a refused value: the line its diagnostic must name
+    int refused_line = 0;        // a refused value: the line its diagnostic must name
+    int refused_diagnostic = 0;  // the diagnostic it must draw there (0: any error)
+    int period_lost_at = 0;      // the entry after a line cut before its period (diagnostic 152 there)
     // The report writer at its ANSI level: ybrw may refuse the clauses of
     // the full level, each with diagnostic 190 and no other error.
     bool level_two_refusals = false;

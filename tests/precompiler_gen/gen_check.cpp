@@ -484,23 +484,32 @@ AxisOutcome check_axis(uint64_t number, bool pending, const fs::path& dir) {
     auto y = qvtest::run(argv, env, dir);
     if (y.exit_code < 0 || y.exit_code > 2)
         return fail("ybrw ended with status " + std::to_string(y.exit_code) + ":\n" + y.err);
+    // The refused value's error: at its line, with its number when the
+    // value has one of its own, under every switch.
+    const std::string refused_at =
+        "g.cob:" + std::to_string(ac.refused_line) + ": error: " +
+        (ac.refused_diagnostic ? std::to_string(ac.refused_diagnostic) + " " : std::string());
+    const bool refused_there = y.err.compare(0, refused_at.size(), refused_at) == 0 ||
+                               y.err.find("\n" + refused_at) != std::string::npos;
+    if (ac.refused_line && (y.exit_code == 0 || !refused_there))
+        return fail("ybrw did not refuse it with [" + refused_at + "], status " + std::to_string(y.exit_code) +
+                    ":\n" + y.err);
     if (ac.level_two_refusals && y.exit_code != 0) {
-        // Each error is a 190, or stands at the line of a refused value.
-        const std::string refused_at = "g.cob:" + std::to_string(ac.refused_line) + ": error: ";
+        // Each error is a 190, stands at the line of a refused value, or is
+        // the 152 of the entry after a line cut before its period.
+        const std::string at_refused = "g.cob:" + std::to_string(ac.refused_line) + ": error: ";
+        const std::string period_lost = "g.cob:" + std::to_string(ac.period_lost_at) + ": error: 152 ";
         for (size_t at = y.err.find(": error: "); at != std::string::npos; at = y.err.find(": error: ", at + 1)) {
             const size_t line = y.err.rfind('\n', at) == std::string::npos ? 0 : y.err.rfind('\n', at) + 1;
-            if (y.err.compare(at + 9, 4, "190 ") != 0 && y.err.compare(line, refused_at.size(), refused_at) != 0)
-                return fail("ybrw refused more than the clauses of the full level:\n" + y.err);
+            const bool allowed = y.err.compare(at + 9, 4, "190 ") == 0 ||
+                                 y.err.compare(line, at_refused.size(), at_refused) == 0 ||
+                                 (ac.period_lost_at && y.err.compare(line, period_lost.size(), period_lost) == 0);
+            if (!allowed) return fail("ybrw refused more than the clauses of the full level:\n" + y.err);
         }
         o.refused = true;
         return o;
     }
     if (ac.refused_line) {
-        const std::string at = "g.cob:" + std::to_string(ac.refused_line) + ": ";
-        const size_t found = y.err.find(at);
-        if (y.exit_code == 0 || found == std::string::npos || y.err.compare(found + at.size(), 5, "error") != 0)
-            return fail("ybrw did not refuse it with an error at [" + at + "], status " + std::to_string(y.exit_code) +
-                        ":\n" + y.err);
         o.refused = true;
         return o;
     }
@@ -540,7 +549,6 @@ TEST(AxisPrograms, EveryValueIsDrawn) {
         const auto axis = static_cast<rwgen::Axis>(a);
         for (int v = 0; v < static_cast<int>(rwgen::axis_values(axis).size()); ++v) {
             rwgen::AxisDraw alone;
-            alone[rwgen::Axis::SumOperand] = 1;  // a name
             alone.value[a] = v;
             if (rwgen::awaiting_index(alone) >= 0) continue;
             EXPECT_TRUE(drawn[static_cast<size_t>(a)].count(v))
