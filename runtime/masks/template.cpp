@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "qvplat/utf8.h"
 #include "runtime/masks/mask_family.h"
 
 namespace qv::masks {
@@ -149,7 +150,8 @@ int parse_template(const MaskCall& call) {
     char* field = call.area.data();
     int result = kDone;
     if (call.kind != 'S') {
-        const size_t n = std::min(data.size(), length);
+        // A character the field cannot hold whole is left out with the rest.
+        const size_t n = qvplat::utf8::whole_prefix(data, length);
         std::memcpy(field, data.data(), n);
         field[n] = '\0';
         if (data.size() > length) result = kTooManyCharacters;

@@ -103,10 +103,7 @@ void fill_edit(Message& m, Control& c, bool creating) {
     std::string text = display_text(m, c, value_text(c));
     if (c.option(12)) {
         auto style = static_cast<uint32_t>(c.entry->style.get());
-        for (char& ch : text) {
-            if (style & 0x0008) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-            else if (style & 0x0010) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        }
+        if (style & (0x0008 | 0x0010)) qvplat::utf8::change_case(text, (style & 0x0008) != 0);
         text = " " + text.substr(0, static_cast<size_t>(kLongestFieldText) - 1);
     }
     set_text(m, c, text);

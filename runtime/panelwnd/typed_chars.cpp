@@ -172,7 +172,7 @@ void character_check(FieldMessage& f) {
     auto ch = static_cast<char32_t>(f.wparam);
     if (type == panel::kControlSelector) {
         trace("Selector");
-        if (f.c.option(13)) ch = upper(ch);
+        if (f.c.option(13) && qvplat::utf8::upper(ch) <= 0xFF) ch = qvplat::utf8::upper(ch);
         // The event's number holds a character of one byte (Latin-1, as code
         // page 1252 has its letters); one past it gives none.
         if (ch <= 0xFF) record_field_event(f, 2048 + static_cast<int>(ch), wm::kTypeFieldOther);
@@ -188,7 +188,7 @@ void character_check(FieldMessage& f) {
         // The first letter of the field: the selection starts at its beginning
         // (an entered field has all its text selected, the caret at the end).
         auto selection = static_cast<uint32_t>(ask_control(f, 0x00B0, 0, 0));
-        if ((selection & 0xFFFF) == 0) ch = upper(ch);
+        if ((selection & 0xFFFF) == 0) ch = qvplat::utf8::upper(ch);
         f.wparam = ch;
         trace("Caret Pos/Offset (X/Y/Line/Offset)", {0, 0, 0, static_cast<int32_t>(selection & 0xFFFF), "Edit Control"});
     }

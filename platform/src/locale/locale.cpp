@@ -5,6 +5,7 @@
 
 #include "qvplat/environment.h"
 #include "qvplat/last_error.h"
+#include "qvplat/utf8.h"
 
 #include <cstdio>
 #include <cstring>
@@ -317,6 +318,24 @@ bool decode(Page page, std::string_view in, std::u16string& out, bool strict) {
     return true;
 }
 
+// A character of UTF-8 changes whole; a byte that starts none is a letter of
+// code page 1252 (a text stored before).
+win::DWORD change_case(char* text, win::DWORD length, bool to_upper) {
+    if (!text || length == 0) return 0;
+    const std::string_view view(text, length);
+    for (size_t at = 0; at < length;) {
+        const qvplat::utf8::Decoded d = qvplat::utf8::decode(view, at);
+        if (d.valid) {
+            qvplat::utf8::change_case(text + at, d.length, to_upper);
+        } else {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            text[at] = static_cast<char>(to_upper ? upper_1252(byte) : lower_1252(byte));
+        }
+        at += d.length;
+    }
+    return length;
+}
+
 }  // namespace
 
 namespace win {
@@ -384,17 +403,9 @@ int GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME* time, const char*
     return put_result(expand(picture ? picture : loc->time_format, t, *loc, false, flags), buffer, size);
 }
 
-DWORD CharUpperBuffA(char* text, DWORD length) {
-    if (!text || length == 0) return 0;
-    for (DWORD i = 0; i < length; ++i) text[i] = static_cast<char>(upper_1252(static_cast<unsigned char>(text[i])));
-    return length;
-}
+DWORD CharUpperBuffA(char* text, DWORD length) { return change_case(text, length, true); }
 
-DWORD CharLowerBuffA(char* text, DWORD length) {
-    if (!text || length == 0) return 0;
-    for (DWORD i = 0; i < length; ++i) text[i] = static_cast<char>(lower_1252(static_cast<unsigned char>(text[i])));
-    return length;
-}
+DWORD CharLowerBuffA(char* text, DWORD length) { return change_case(text, length, false); }
 
 BOOL IsCharAlphaA(char c) { return is_letter_1252(static_cast<unsigned char>(c)); }
 

@@ -222,10 +222,7 @@ void changed(Window& w, EditState& e) {
 
 // Replaces the selection with `text` (cased and limited); false when nothing fit.
 bool replace_selection(Window& w, EditState& e, std::string text, bool notify) {
-    if (w.style & ES_UPPERCASE)
-        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (w.style & ES_LOWERCASE)
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (w.style & (ES_UPPERCASE | ES_LOWERCASE)) utf8::change_case(text, (w.style & ES_UPPERCASE) != 0);
     int32_t from = std::min(e.anchor, e.caret), to = std::max(e.anchor, e.caret);
     int32_t room = e.limit - (length(w) - (to - from));
     if (static_cast<int32_t>(text.size()) > room) {
