@@ -107,6 +107,25 @@ TEST_F(TypedBeyondAsciiTest, EachTextKindStoresTheUtf8AndTheDigitKindsRefuseIt) 
     }
 }
 
+// A field of letters is full when its item's bytes are: the letter that fills
+// them skips on, and the next key goes to the next field, not lost past the
+// field's end.
+TEST_F(TypedBeyondAsciiTest, LettersBeyondAsciiFillTheFieldByItsBytes) {
+    const std::string e = "\u00e9", u = "\u00fc";
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const unsigned char kind : {'A', 'B', 'C'}) {
+        SCOPED_TRACE(kind);
+        Panel p = panel_of({"", kControlEdit, kind, "", 4, "", "", 0});
+        call(p, kActionDisplayReturn);
+        script("click 101\ntext \"" + e + u + "x\"\nkey Tab\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(value(p, 4), e + u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[1]), 4), "x   ");
+        call(p, kActionClose);
+    }
+}
+
 // The case-changing styles and the first-letter capital change letters
 // beyond ASCII as they change a to z (the letters code page 1252 has in both
 // cases) and keep the bytes of every other character: typed into an edit,
