@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 
+#include "qvplat/utf8.h"
 #include "runtime/masks/mask_family.h"
 
 namespace qv::masks {
@@ -38,6 +40,37 @@ bool all_of(std::string_view v, char c) {
     return std::all_of(v.begin(), v.end(), [c](char x) { return x == c; });
 }
 
+// The character of `value` at `v` (its UTF-8 bytes together) appended to
+// `out`; the position after it.
+size_t take_character(std::string_view value, size_t v, std::string& out) {
+    const size_t end = qvplat::utf8::next(value, v);
+    out.append(value.substr(v, end - v));
+    return end;
+}
+
+// The template's literal characters, at most kMaxLiterals: a character of
+// UTF-8 whole, a byte that starts none on its own.
+struct Literals {
+    std::set<char32_t> characters;
+    std::bitset<256> bytes;
+
+    explicit Literals(const Template& t) {
+        size_t count = 0;
+        for (size_t at = 0; at < t.pattern.size();) {
+            const qvplat::utf8::Decoded d = qvplat::utf8::decode(t.pattern, at);
+            if (t.pattern[at] != t.placeholder) {
+                if (count++ == kMaxLiterals) break;
+                if (d.valid) characters.insert(d.code);
+                else bytes.set(static_cast<unsigned char>(t.pattern[at]));
+            }
+            at += d.length;
+        }
+    }
+    bool holds(const qvplat::utf8::Decoded& d, char first) const {
+        return d.valid ? characters.count(d.code) != 0 : bytes.test(static_cast<unsigned char>(first));
+    }
+};
+
 // Kinds "A" to "9": the value from the left into the template.
 std::string left_to_right(const Template& t, std::string_view value) {
     const bool skip_blanks = t.options & kSkipLeadingBlanks;
@@ -50,7 +83,7 @@ std::string left_to_right(const Template& t, std::string_view value) {
         if (c == t.placeholder) {
             if (stop_at_blanks && rest_is_blank()) v = value.size();
             else if (skip_blanks && all_of(value.substr(0, v + 1), ' ')) ++v;
-            else out += value[v++];
+            else v = take_character(value, v, out);
         } else if ((t.options & kNoLeadingLiterals) && v == 0) {
             continue;
         } else if (stop_at_blanks && rest_is_blank()) {
@@ -134,22 +167,21 @@ int parse_template(const MaskCall& call) {
     unsigned char m[kMaskRecordSize];
     call.read_mask(m);
     const Template t = read_template(m);
-    std::bitset<256> literal;
-    size_t literals = 0;
-    for (char c : t.pattern) {
-        if (c == t.placeholder) continue;
-        if (literals++ == kMaxLiterals) break;
-        literal.set(static_cast<unsigned char>(c));
-    }
+    const Literals literals(t);
+    const std::string_view typed = call.typed();
     std::string data;
-    for (char c : call.typed())
-        if (!literal.test(static_cast<unsigned char>(c))) data += c;
+    for (size_t at = 0; at < typed.size();) {
+        const qvplat::utf8::Decoded d = qvplat::utf8::decode(typed, at);
+        if (!literals.holds(d, typed[at])) data.append(typed.substr(at, d.length));
+        at += d.length;
+    }
 
     const auto length = static_cast<size_t>(call.length);
     char* field = call.area.data();
     int result = kDone;
     if (call.kind != 'S') {
-        const size_t n = std::min(data.size(), length);
+        // A character the field cannot hold whole is left out with the rest.
+        const size_t n = qvplat::utf8::whole_prefix(data, length);
         std::memcpy(field, data.data(), n);
         field[n] = '\0';
         if (data.size() > length) result = kTooManyCharacters;

@@ -39,12 +39,13 @@ bool alpha(char32_t ch) {
 }
 bool hex_digit(char32_t ch) { return digit(ch) || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f'); }
 
-// Each character of the UTF-8 `text` (a byte that starts none as itself).
+// Each character of the UTF-8 `text` (a byte that starts none as itself),
+// with the bytes it takes.
 template <typename Each>
 void each_character(std::string_view text, Each each) {
     for (size_t at = 0; at < text.size();) {
         const qvplat::utf8::Decoded d = qvplat::utf8::decode(text, at);
-        each(d.valid ? d.code : static_cast<unsigned char>(text[at]));
+        each(d.valid ? d.code : static_cast<unsigned char>(text[at]), static_cast<int>(d.length));
         at += d.length;
     }
 }
@@ -140,12 +141,13 @@ int significant_characters(unsigned char kind, std::string_view text) {
         for (char c : text) count += hex_digit(static_cast<unsigned char>(c));
         return count / 2;
     }
-    // A plain field counts bytes, as its item holds them.
+    // A field counts bytes, as its item holds them: a plain field all of
+    // them, one of letters the bytes of its letters.
     if (kind != 'B' && kind != 'C' && kind != '9' && kind != 'S' && kind != 'N' && !numeric_kind(kind))
         return static_cast<int>(text.size());
-    each_character(text, [&](char32_t ch) {
-        if (kind == 'B') count += alpha(ch);
-        else if (kind == 'C') count += alpha(ch) || digit(ch);
+    each_character(text, [&](char32_t ch, int bytes) {
+        if (kind == 'B') count += alpha(ch) ? bytes : 0;
+        else if (kind == 'C') count += alpha(ch) || digit(ch) ? bytes : 0;
         else count += digit(ch);
     });
     return count;
@@ -172,7 +174,7 @@ void character_check(FieldMessage& f) {
     auto ch = static_cast<char32_t>(f.wparam);
     if (type == panel::kControlSelector) {
         trace("Selector");
-        if (f.c.option(13)) ch = upper(ch);
+        if (f.c.option(13) && qvplat::utf8::upper(ch) <= 0xFF) ch = qvplat::utf8::upper(ch);
         // The event's number holds a character of one byte (Latin-1, as code
         // page 1252 has its letters); one past it gives none.
         if (ch <= 0xFF) record_field_event(f, 2048 + static_cast<int>(ch), wm::kTypeFieldOther);
@@ -188,7 +190,7 @@ void character_check(FieldMessage& f) {
         // The first letter of the field: the selection starts at its beginning
         // (an entered field has all its text selected, the caret at the end).
         auto selection = static_cast<uint32_t>(ask_control(f, 0x00B0, 0, 0));
-        if ((selection & 0xFFFF) == 0) ch = upper(ch);
+        if ((selection & 0xFFFF) == 0) ch = qvplat::utf8::upper(ch);
         f.wparam = ch;
         trace("Caret Pos/Offset (X/Y/Line/Offset)", {0, 0, 0, static_cast<int32_t>(selection & 0xFFFF), "Edit Control"});
     }
@@ -251,7 +253,7 @@ void paste_check(FieldMessage& f) {
         templates = template_characters(mask_text(f.panel, f.c.mask_number));
     std::string_view refusal;
     bool refused = false;
-    each_character(text, [&](char32_t ch) {
+    each_character(text, [&](char32_t ch, int) {
         refused = refused || (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, templates,
                                                               refusal) ||
                                              minus_refused(f, ch)));

@@ -126,6 +126,19 @@ TEST_F(LocaleTest, CaseChangesTakeWholeUtf8Characters) {
 }
 
 TEST_F(LocaleTest, ConversionsFollowWindows1252AndUtf8) {
+    // Bytes of code page 1252 that form no UTF-8 (a text stored before).
+    char text[] = "abc\xE4\xF6\xFC\x9A\xDF\xFFxyz";
+    EXPECT_EQ(CharUpperBuffA(text, 12), 12u);
+    EXPECT_STREQ(text, "ABC\xC4\xD6\xDC\x8A\xDF\x9FXYZ");
+    EXPECT_EQ(CharLowerBuffA(text, 3), 3u);
+    EXPECT_STREQ(text, "abc\xC4\xD6\xDC\x8A\xDF\x9FXYZ");
+    // A text in UTF-8 keeps every character whole: the letters code page 1252
+    // has in both cases change, the rest (the euro sign, 名) stays as it is.
+    char utf8[] = "caf\u00e9 \u00fc\u00ff\u0161 \u20ac\u540d \u00c9COLE";
+    EXPECT_EQ(CharUpperBuffA(utf8, sizeof utf8 - 1), sizeof utf8 - 1);
+    EXPECT_STREQ(utf8, "CAF\u00c9 \u00dc\u0178\u0160 \u20ac\u540d \u00c9COLE");
+    CharLowerBuffA(utf8, sizeof utf8 - 1);
+    EXPECT_STREQ(utf8, "caf\u00e9 \u00fc\u00ff\u0161 \u20ac\u540d \u00e9cole");
     EXPECT_TRUE(IsCharAlphaA('\xE9'));
     EXPECT_FALSE(IsCharAlphaA('5'));
     EXPECT_TRUE(IsCharAlphaNumericA('5'));

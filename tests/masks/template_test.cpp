@@ -46,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"OmitZeroGroupKept", 'S', "###.##", 5, "12345", kOmitZeroGroup, "123.45"},
         FormatCase{"OmitZeroGroupAllZero", 'S', "###.##", 5, "00000", kOmitZeroGroup, ""},
         FormatCase{"LongValueBeforeTemplate", 'S', "##-##", 6, "123456", 0, "1234-56"},
-        FormatCase{"NoPlaceholders", 'A', "ab", 3, "XYZ", 0, "abXYZ"}),
+        FormatCase{"NoPlaceholders", 'A', "ab", 3, "XYZ", 0, "abXYZ"},
+        // A placeholder stands for a whole character beyond ASCII, its bytes together.
+        FormatCase{"WholeCharacters", 'A', "##-##", 9, "\u00e9t\u00e9\u540d", 0, "\u00e9t-\u00e9\u540d"},
+        FormatCase{"WholeCharactersLeftOver", 'A', "#-#", 6, "\u00fc\u00dfx ", 0, "\u00fc-\u00dfx "}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 struct ParseCase {
@@ -78,7 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"TooManyRightToLeft", 'S', "####", 4, "12345", 0, "2345", 4},
                       ParseCase{"TooManyOmitZeroGroup", 'S', "####", 4, "12345", kOmitZeroGroup, "1234", 1},
                       ParseCase{"LiteralWhereDataBelongs", '9', "##-##", 4, "1-2-3", 0, "123", 0},
-                      ParseCase{"Parentheses", 'A', "(###) ###-####", 10, "(555) 123-4567", 0, "5551234567", 0}),
+                      ParseCase{"Parentheses", 'A', "(###) ###-####", 10, "(555) 123-4567", 0, "5551234567", 0},
+                      // Characters beyond ASCII whole: a literal drops only itself, a
+                      // character the field cannot hold whole is left out.
+                      ParseCase{"LiteralBeyondAscii", 'A', "##\u00b7##", 6, "\u00a31\u00b7\u00a32", 0,
+                                "\u00a31\u00a32", 0},
+                      ParseCase{"TooManyWholeCharacters", 'A', "##-##", 4, "ab-\u540d", 0, "ab", 1}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TemplateParse, OnlyFiveHundredLiteralsAreRecognised) {

@@ -89,11 +89,11 @@ TEST(TypedCharacters, SignificantCharactersByKind) {
         const char* text;
         int count;
     };
-    // A letter beyond ASCII is one letter of its bytes; a plain field counts
-    // bytes, as its item holds them.
+    // Bytes, as the item holds them: a plain field all of them, a field of
+    // letters those of its letters (and digits), beyond ASCII too.
     const Case cases[] = {{2, "-12.50", 4},     {'S', "(555) 123", 6}, {'N', "12/31/05", 6},
                           {'B', "ab1 c", 3},     {'C', "ab1 -c", 4},    {'A', "ab 1", 4},
-                          {'H', "0A 1b 2", 2},   {'B', "Gr\u00fc\u00dfe", 5}, {'C', "\u540d1\u20ac", 2},
+                          {'H', "0A 1b 2", 2},   {'B', "Gr\u00fc\u00dfe", 7}, {'C', "\u540d1\u20ac", 4},
                           {'A', "\u00fc\u540d", 5}};
     for (const Case& c : cases) EXPECT_EQ(qv::panelwnd::significant_characters(c.kind, c.text), c.count) << c.text;
 }

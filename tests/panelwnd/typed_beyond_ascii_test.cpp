@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "qvplat/controls.h"
 #include "qvplat/message_box.h"
 #include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
@@ -88,6 +89,8 @@ TEST_F(TypedBeyondAsciiTest, EachTextKindStoresTheUtf8AndTheDigitKindsRefuseIt) 
         {"hexadecimal: refused", kControlEdit, 'H', "", 2, "text \"" + e + na + "\"\n", "  ", 2},
         {"a character past the field's length", kControlEdit, 'A', "", 4, "text \"a" + u + na + "\"\n", "a" + u, 0},
         {"numeric: refused", kControlEdit, 0, "", 4, "text \"1" + u + "2" + euro + "\"\n", "0012", 2},
+        {"template: a character its length cannot hold whole", kControlEdit, 'A', std::string("\0#", 2) + "##-##", 4,
+         "text \"ab" + na + "\"\n", "ab", 0},
     };
     Panel main = main_panel();
     call(main, kActionDisplayReturn);
@@ -100,6 +103,73 @@ TEST_F(TypedBeyondAsciiTest, EachTextKindStoresTheUtf8AndTheDigitKindsRefuseIt) 
         call(p, kActionDisplay);
         EXPECT_EQ(value(p, static_cast<size_t>(r.length)), blanks(r.stored, static_cast<size_t>(r.length)));
         EXPECT_EQ(beeps() - before, r.beeps);
+        call(p, kActionClose);
+    }
+}
+
+// A field of letters is full when its item's bytes are: the letter that fills
+// them skips on, and the next key goes to the next field, not lost past the
+// field's end.
+TEST_F(TypedBeyondAsciiTest, LettersBeyondAsciiFillTheFieldByItsBytes) {
+    const std::string e = "\u00e9", u = "\u00fc";
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const unsigned char kind : {'A', 'B', 'C'}) {
+        SCOPED_TRACE(kind);
+        Panel p = panel_of({"", kControlEdit, kind, "", 4, "", "", 0});
+        call(p, kActionDisplayReturn);
+        script("click 101\ntext \"" + e + u + "x\"\nkey Tab\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(value(p, 4), e + u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[1]), 4), "x   ");
+        call(p, kActionClose);
+    }
+}
+
+// The case-changing styles and the first-letter capital change letters
+// beyond ASCII as they change a to z (the letters code page 1252 has in both
+// cases) and keep the bytes of every other character: typed into an edit,
+// and shown by an output-only field whose value stays as the program gave it.
+TEST_F(TypedBeyondAsciiTest, CaseChangesTakeLettersBeyondAsciiWhole) {
+    constexpr int32_t kUpper = 0x0008, kLower = 0x0010;
+    constexpr uint16_t kOutputOnly = 0x0008, kFirstCapital = 0x0004;
+    const std::string lower = "caf\u00e9 \u00fc\u00df\u00ff\u0161 \u20ac\u540d";
+    const std::string upper = "CAF\u00c9 \u00dc\u00df\u0178\u0160 \u20ac\u540d";
+    struct Case {
+        const char* what;
+        int32_t style;
+        uint16_t options;
+        std::string value, typed, stored, shown;
+    };
+    const Case cases[] = {
+        {"upper-case edit, typed", kUpper, 0, "", lower, upper, upper},
+        {"lower-case edit, typed", kLower, 0, "", upper, lower, lower},
+        {"first letter a capital, typed", 0, kFirstCapital, "", "\u00e9t\u00e9", "\u00c9t\u00e9", "\u00c9t\u00e9"},
+        {"upper-case output-only field", kUpper, kOutputOnly, lower, "", lower, " " + upper},
+        {"lower-case output-only field", kLower, kOutputOnly, upper, "", upper, " " + lower},
+    };
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto length = static_cast<int16_t>(lower.size() + 2);
+        PanelBuilder b("CASE", kPanelPopup);
+        b.title({"Case"}).working_set(1).window(10, 10, 240, 90).fields(2);
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 200, .height = 12,
+                       .style = kTabStop | kBorder | k.style, .value_length = length, .format_kind = 'A',
+                       .options = k.options});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 60, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+        Panel p{b.build()};
+        std::memcpy(p.items.panel4.data() + p.items.values[0], blanks(k.value, static_cast<size_t>(length)).data(),
+                    static_cast<size_t>(length));
+        call(p, kActionDisplayReturn);
+        script(k.typed.empty() ? "click 102\n" : "click 101\ntext \"" + k.typed + "\"\nclick 102\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(value(p, static_cast<size_t>(length)), blanks(k.stored, static_cast<size_t>(length)));
+        char shown[64] = {};
+        win::GetWindowTextA(win::GetDlgItem(p.window(), 101), shown, sizeof shown);
+        EXPECT_EQ(std::string(shown), k.shown);
         call(p, kActionClose);
     }
 }

@@ -155,6 +155,28 @@ TEST_F(ListScrollTest, ALetterGoesToTheNextItemStartingWithIt) {
     EXPECT_STREQ(text, "apple");
 }
 
+// A letter beyond ASCII (its character code in WM_CHAR, as the display and
+// the scripted user give it) goes to the item starting with it, in either
+// case; a character whose code has the low byte of an ASCII letter (Ł, š)
+// goes to no item starting with that letter.
+TEST_F(ListScrollTest, ALetterBeyondAsciiGoesToTheItemStartingWithIt) {
+    HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 10, 10, 150, 200, parent_, 5, 0,
+                                nullptr);
+    HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 220, 150, 150,
+                                 parent_, 7, 0, nullptr);
+    for (const char* text : {"apple", "\u00c9cole", "\u00fcber", "\u540d\u524d", "Anna"}) {
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    const std::pair<uint32_t, int> typed[] = {{0xE9, 1}, {0xDC, 2}, {0x540D, 3}, {0x141, 3}, {0x161, 3}, {'a', 4}};
+    for (HWND h : {list, combo}) {
+        for (auto [letter, expected] : typed) {
+            SendMessageA(h, WM_CHAR, static_cast<WPARAM>(letter), 0);
+            EXPECT_EQ(SendMessageA(h, h == list ? LB_GETCURSEL : CB_GETCURSEL, 0, 0), expected) << letter;
+        }
+    }
+}
+
 // A list of several selections shows every item selected, not only the
 // one with the focus.
 TEST_F(ListScrollTest, EverySelectedItemOfAMultipleSelectionListIsShownSelected) {

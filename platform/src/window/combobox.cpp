@@ -496,8 +496,9 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             }
             // A letter chooses the next item starting with it; Enter and Esc
             // that closed the list go no further.
-            if (kind(*w) == CBS_DROPDOWNLIST && static_cast<unsigned char>(wp) > ' ') {
-                const int32_t to = c.list.next_starting(c.dropped ? highlighted(c) : c.list.current, static_cast<char>(wp));
+            if (kind(*w) == CBS_DROPDOWNLIST && wp > ' ') {
+                const int32_t from = c.dropped ? highlighted(c) : c.list.current;
+                const int32_t to = c.list.next_starting(from, static_cast<char32_t>(wp));
                 if (to >= 0) user_selects(*w, c, to);
             }
             return 0;

@@ -48,7 +48,7 @@ struct ListCore {
     LRESULT find(int32_t start, const char* text, bool exact) const;
     // The first item after `from` (round past the end) whose text starts
     // with `letter`, in either case; -1 for none.
-    int32_t next_starting(int32_t from, char letter) const;
+    int32_t next_starting(int32_t from, char32_t letter) const;
     bool valid(int32_t index) const { return index >= 0 && index < static_cast<int32_t>(items.size()); }
 };
 

@@ -5,18 +5,21 @@
 #include <cstring>
 
 #include "control_support.h"
+#include "qvplat/utf8.h"
 
 namespace qvplat::wnd {
 
 namespace {
 
+// Letters beyond ASCII compare in either case as a to z do (each pair
+// takes the same bytes).
 bool starts_with_nocase(const std::string& text, const char* prefix, bool exact) {
     size_t n = std::strlen(prefix);
     if (exact ? text.size() != n : text.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
+    std::string head = text.substr(0, n), wanted(prefix, n);
+    utf8::change_case(head, true);
+    utf8::change_case(wanted, true);
+    return head == wanted;
 }
 
 bool less_nocase(const std::string& a, const std::string& b) {
@@ -66,9 +69,9 @@ LRESULT ListCore::find(int32_t start, const char* text, bool exact) const {
     return LB_ERR;
 }
 
-int32_t ListCore::next_starting(int32_t from, char letter) const {
-    const char wanted[2] = {letter, '\0'};
-    const LRESULT found = find(from, wanted, false);
+int32_t ListCore::next_starting(int32_t from, char32_t letter) const {
+    const std::string wanted = utf8::encode(letter);
+    const LRESULT found = find(from, wanted.c_str(), false);
     return found >= 0 ? static_cast<int32_t>(found) : -1;
 }
 
@@ -400,8 +403,8 @@ LRESULT listbox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         }
         case WM_CHAR: {
             // A letter goes to the next item starting with it.
-            const auto letter = static_cast<char>(wp);
-            if (static_cast<unsigned char>(letter) <= ' ') return 0;
+            const auto letter = static_cast<char32_t>(wp);
+            if (letter <= ' ') return 0;
             const int32_t to = l.next_starting(multiple(*w) ? l.caret : l.current, letter);
             if (to < 0) return 0;
             keep_in_view(*w, s, to);
