@@ -48,8 +48,8 @@ std::string at_screen_points(const std::string& script, win::HWND panel) {
         const size_t mark = rest.find('@');
         win::HWND control = control_window(panel, std::stoi(rest.substr(0, mark)));
         EXPECT_NE(control, 0u) << "no control for " << line;
-        const auto at = mark == std::string::npos ? one_action::on_screen(control)
-                                                  : one_action::on_screen(control, one_action::pair_of(rest.substr(mark + 1)));
+        const auto at = mark == std::string::npos ? on_screen(control)
+                                                  : on_screen(control, one_action::pair_of(rest.substr(mark + 1)));
         out += verb + " " + std::to_string(at.first) + "," + std::to_string(at.second) + "\n";
     }
     return out;
