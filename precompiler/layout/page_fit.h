@@ -88,6 +88,7 @@ private:
     void multiple_line_values_step();
     void plain_line_step(char kind, int32_t value);
     void occurs_step();
+    void stepped_depending_lines(int32_t l, int32_t step);
     void presence_test(int negation);
     void presence_term(char kind, int32_t condition, int16_t alternative, int negation);
     void subscript_list();

@@ -420,6 +420,11 @@ void FitPhase::occurs_step() {
         if (block_.level != 0) pending_lines_ += l * maximum;
         return;
     }
+    const int32_t step = repetition_.step.get();
+    if (l != 0 && step > 0 && step != l) {
+        stepped_depending_lines(l, step);
+        return;
+    }
     if (l == 1) {
         line("IF ");
         stored_part(item);
@@ -502,6 +507,43 @@ void FitPhase::occurs_step() {
     stored_item(subscript);
     more(".");
     open_block(true);
+}
+
+// A line repeated DEPENDING ON with a STEP other than its own LINE value:
+// n occurrences take the line's value and a step for each further one, none
+// for n = 0. Outside a block the count already holds the minimum m of them
+// (the line's value plus m - 1 steps), so n above 0 takes n - m steps more
+// and n = 0 gives back the line's value less a step.
+void FitPhase::stepped_depending_lines(int32_t l, int32_t step) {
+    const int32_t maximum = repetition_.occurs_maximum.get(), minimum = repetition_.occurs_minimum.get();
+    const bool counted = block_.level == 0;
+    line("IF ");
+    stored_part(repetition_.depending_item.get());
+    more(" > ");
+    number(maximum);
+    more(" OR < ");
+    number(minimum);
+    more(" MOVE ");
+    number(maximum);
+    more(" TO %UTMP");
+    line("ELSE COMPUTE %UTMP = ");
+    stored_part(repetition_.depending_item.get());
+    more(".");
+    const int32_t rest = counted ? 0 : l - step;  // lines beyond the n steps when n is above 0
+    line("IF %UTMP > 0 COMPUTE %UCNT = %UCNT - %UTMP * ");
+    number(step);
+    if (rest != 0) {
+        more(rest > 0 ? " - " : " + ");
+        number(rest > 0 ? rest : -rest);
+    }
+    if (counted) {
+        const int32_t back = l - step;  // n = 0 against the counted line's value less a step
+        more(back > 0 ? " ELSE ADD " : " ELSE SUBTRACT ");
+        number(back > 0 ? back : -back);
+        more(back > 0 ? " TO %UCNT" : " FROM %UCNT");
+        if (minimum != 0) pending_lines_ -= minimum * step;
+    }
+    more(".");
 }
 
 void FitPhase::open_block(bool occurs) {

@@ -23,6 +23,13 @@ const char* const kCases[] = {
     // An absolute LINE repeated DEPENDING from 0: at 0 the next relative
     // line follows the line before it, not the absolute one.
     "depending_absolute_line",
+    // A relative LINE repeated DEPENDING from 0 as a detail's first line:
+    // at 0 on a fresh page the line after it stands at FIRST DETAIL.
+    "depending_first_on_page",
+    // The page-fit test of a LINE repeated DEPENDING with STEP counts the
+    // step between occurrences: a group ending on the last line fits, one
+    // a line longer starts a new page.
+    "depending_step_page_fit",
     // COLUMN PLUS and COLUMN + after STEP n: the next clause, not its unit.
     "step_relative_columns",
 };

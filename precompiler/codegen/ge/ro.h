@@ -38,6 +38,7 @@ struct Level {
     char indicator_kind = '0';
     bool fixed_place = false;     // a loop across the line at a fixed place of its record
     int restore_slot = 0;         // %UCSV slot of the line counter before its own LINE (DEPENDING from 0)
+    bool restore_flag = false;    // the slot before it keeps %RFLP as well
     int anchor = 0;               // first of the two %UCSV slots of a loop down the page over varying occurrences
 };
 // The level stack holds every level a group the layout accepts can open:

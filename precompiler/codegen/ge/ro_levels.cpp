@@ -28,6 +28,7 @@ void ReportProcedures::push_level(char kind) {
     l.indicator_kind = e.after_marker;
     l.fixed_place = line_open() && e.fixed_offset.get() != 0;
     l.restore_slot = 0;
+    l.restore_flag = false;
     l.anchor = 0;
 }
 
@@ -92,13 +93,20 @@ void ReportProcedures::open_loop() {
     if (r.step.get() != 0 && !line_open() && !g.capture_played) {
         if ((e.line_entry.get() != 0 && depth_digit != g.occurrence_depth) || (e.column_kind > '1' && depth_digit == 0)) {
             // A line of its own repeated DEPENDING from 0 is positioned
-            // before the loop: the line counter is kept for a count of 0.
+            // before the loop: the line counter is kept for a count of 0,
+            // and the first-line flag with it (else the next line of a
+            // group first on its page would leave FIRST DETAIL blank).
             if (level != nullptr && e.line_entry.get() != 0 && r.depending_kind != '0' &&
                 r.occurs_minimum.get() == 0 && r.occurs_maximum.get() != 0 &&
                 2 * g.occurrence_depth <= tcb.deepest_repetition - '0') {
                 level->restore_slot = 2 * g.occurrence_depth;
+                level->restore_flag = report().first_line_flag != '0';
                 ch.area_b("MOVE %RLCT TO %UCSV");
                 ch.emit_number(level->restore_slot);
+                if (level->restore_flag) {
+                    ch.more(" MOVE %RFLP TO %UCSV");
+                    ch.emit_number(level->restore_slot - 1);
+                }
                 ch.more(".");
             }
             ch.play_piece(tcb.line_capture_text);
@@ -212,6 +220,11 @@ void ReportProcedures::loop_exit_lines(const Level& l, int32_t w, bool early_exi
         ch.more(" = 0 MOVE %UCSV");
         ch.emit_number(l.restore_slot);
         ch.more(" TO %RLCT");
+        if (l.restore_flag) {
+            ch.more(" MOVE %UCSV");
+            ch.emit_number(l.restore_slot - 1);
+            ch.more(" TO %RFLP");
+        }
         if (w != 0) {
             ch.area_b(" ELSE SUBTRACT ");
             ch.emit_number(w);
