@@ -34,6 +34,9 @@ ReportAnalysis::Punctuation ReportAnalysis::take_punctuation(bool& after_operand
         --op_.depth;
         after_operand = true;
     } else if (arithmetic_operator(token_)) {
+        // A sign may stand before an operand; any other operator needs an
+        // operand before it.
+        if (!after_operand && token_ != "+" && token_ != "-") op_.error = true;
         op_.kind = operand_kind::kExpression;
         after_operand = false;
     } else {

@@ -387,7 +387,9 @@ void ReportAnalysis::control_clause(std::string_view word) {
             ++count;
             continue;
         }
-        if (code_ != code::kUserWord) break;
+        // LIMIT is a reserved word, never a data-name: written before PAGE
+        // it ends the list, and the clauses refuse it.
+        if (code_ != code::kUserWord || token_ == "LIMIT" || token_ == "LIMITS") break;
         // A control the scanner has not passed yet is declared after the
         // report data, which then cannot take its length.
         if (state_->past_working_storage == '2' && !condition_names().data_name(token_))

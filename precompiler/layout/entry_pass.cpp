@@ -4,10 +4,45 @@
 // completion of elementary entries (sign, zero suppression, column defaults,
 // CENTER and RIGHT, fixed offsets, names).
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "precompiler/layout/layout.h"
 
 namespace ybrw::layout {
+
+namespace {
+
+// Whether an operand's tokens are one FUNCTION reference and nothing more:
+// the word FUNCTION, the function's name and, when it has them, its
+// arguments in parentheses.
+bool function_reference_alone(const std::vector<std::string>& tokens) {
+    if (tokens.size() < 2 || tokens[0] != "FUNCTION" || tokens[1] == "(") return false;
+    size_t at = 2;
+    if (at < tokens.size() && tokens[at] == "(") {
+        for (int depth = 0; at < tokens.size(); ++at) {
+            if (tokens[at] == "(") ++depth;
+            if (tokens[at] == ")" && --depth == 0) break;
+        }
+        ++at;
+    }
+    return at == tokens.size();
+}
+
+}  // namespace
+
+// The tokens of a stored operand, up to its end mark.
+std::vector<std::string> Phase::operand_tokens(int32_t operand) {
+    std::vector<std::string> tokens;
+    ch.read_at(operand);
+    for (int guard = 0; guard < 1000; ++guard) {
+        std::string token = ch.fetch();
+        if (token.empty() || token == "?") break;
+        tokens.push_back(std::move(token));
+    }
+    ch.end_read_at(operand);
+    return tokens;
+}
 
 // Whether the entry or an entry below it has a style under a condition, or
 // a style or double-byte field together with a presence condition: codes
@@ -188,13 +223,15 @@ void Phase::entry_pass() {
 
     // An arithmetic expression fills its field by COMPUTE, which needs a
     // numeric field; moved into a field of text it would not compile. The
-    // same for the expression of a presence alternative.
+    // same for the expression of a presence alternative. A FUNCTION
+    // reference alone is moved as an item is.
     if (!group_item && e.picture.get() != 0 && e.value_form == '0' && e.occurrence_copy != '2') {
-        bool expression = e.content_kind == '7';
+        bool expression = e.content_kind == '7' && !function_reference_alone(operand_tokens(e.content.get()));
         if (e.content_kind == '8') {
             for (int16_t n = int16_t(e.condition.get()); n > 0 && n <= presence.count(); ++n) {
                 const PresenceRecord alternative = presence.read(n);
-                expression = expression || alternative.source_kind == '7';
+                expression = expression || (alternative.source_kind == '7' &&
+                                            !function_reference_alone(operand_tokens(alternative.source.get())));
                 if (alternative.last != '0') break;
             }
         }
@@ -202,7 +239,7 @@ void Phase::entry_pass() {
             ch.set_line_from_record(e.entry_line.bytes);
             ch.diagnostic(84);
         }
-        if (e.content_kind == '7') {
+        if (expression && e.content_kind == '7') {
             e.content_kind = '0';
             e.content.set(0);
         }

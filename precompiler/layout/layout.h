@@ -332,6 +332,7 @@ public:
     int32_t noted_condition_ = 0;
     char noted_condition_kind_ = '0', noted_conditional_entry_ = '0';
     bool varying_codes_below(const EntryRecord& e, int16_t no);
+    std::vector<std::string> operand_tokens(int32_t operand);
 
     // multiples.cpp
     int32_t places_unfit(const EntryRecord& e, int32_t n);

@@ -181,7 +181,10 @@ void Phase::line_entry_step(EntryRecord& e, int16_t entry_no, int16_t lines_held
     const bool depending = ew.has_repetition && ew.depending;
     const bool optional = (e.condition_kind != '0' && e.condition_kind != '8') || depending ||
                           (e.run_time_width != '0' && e.variable_size != '0' && !ew.has_repetition);
-    if (optional && e.longest_literal.get() > 0 && !record_width_last) {
+    // An entry with neither picture nor content gets no field of the record
+    // (it prints blanks), so it leaves nothing to clear.
+    const bool fieldless = e.next_level.get() <= e.level.get() && e.picture.get() <= 1 && e.content_kind == '0';
+    if (optional && !fieldless && e.longest_literal.get() > 0 && !record_width_last) {
         if (gw.repetition_depth == 0)
             line.clear_fields = '1';
         else

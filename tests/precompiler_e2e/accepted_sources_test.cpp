@@ -85,6 +85,17 @@ const OperandCase kOperandCases[] = {
     {"SumOfAnOrdOfAReferenceModifier", kValue, "PIC 999 SUM FUNCTION ORD (W-A (2:1))", {"12", "13", "198"}},
     {"SumOfASubscriptedItem", kValue, "PIC 999 SUM W-E (W-B - 10)", {"12", "13", "005"}},
     {"SourceSumOfAnItemPlusAMod", kValue, "PIC 999 SOURCE SUM W-B + FUNCTION MOD (W-B 7)", {"12", "13", "036"}},
+    // A FUNCTION reference alone fills a field of text as an item would.
+    {"TextOfAFunctionOfAnItem", "PIC X(6) SOURCE FUNCTION UPPER-CASE (W-A)", kSum, {"ABCDEF", "ABCDEF", "025"}},
+    {"TextOfAFunctionOfALiteral", "PIC X(4) SOURCE FUNCTION UPPER-CASE (\"a)(b\")", kSum, {"A)(B", "A)(B", "025"}},
+    {"TextOfAFunctionOfAReferenceModifier", "PIC X(4) SOURCE FUNCTION TRIM (W-A (W-B - 10:2))", kSum,
+     {"bc", "cd", "025"}},
+    {"TextOfAFunctionWithoutArguments", "PIC X(8) SOURCE FUNCTION CURRENT-DATE", kSum,
+     {"20260314", "20260314", "025"}},
+    {"TextOfAFunctionAsAnAlternative",
+     "PIC X(6) SOURCE FUNCTION UPPER-CASE (W-A)" + kNext + "PRESENT WHEN W-B = 12" + kNext +
+         "SOURCE W-A PRESENT WHEN W-B = 13",
+     kSum, {"ABCDEF", "abcdef", "025"}},
 };
 
 class ParenthesisedOperands : public qvtest::Precompiled, public ::testing::WithParamInterface<OperandCase> {};
@@ -244,14 +255,16 @@ TEST_F(OperandForms, FunctionClauseNumbersNoItemHoldsAreRefused) {
 
 // An arithmetic expression fills a numeric field (an edited one too); a
 // field of text cannot take one, alone or as a presence alternative, and is
-// refused at its entry (84) instead of being moved into it.
+// refused at its entry (84) instead of being moved into it. A FUNCTION
+// reference inside an expression makes no difference.
 TEST_F(OperandForms, ExpressionsFillOnlyNumericFields) {
     auto ran = build_and_run("edited", program("PIC Z99 SOURCE (W-B) + 1", "PIC 999 SUM W-B"));
     EXPECT_EQ(ran.exit_code, 0) << ran.err;
     EXPECT_EQ(printed_lines(report()), (Lines{" 13", " 14", "025"}));
     for (const std::string& detail :
          {std::string("PIC X(2) SOURCE (W-B)"), std::string("PIC X(3) SOURCE W-B + 1"),
-          std::string("PIC X(3) SOURCE - W-B"),
+          std::string("PIC X(3) SOURCE - W-B"), std::string("PIC X(3) SOURCE FUNCTION MOD (W-B 7) + 1"),
+          std::string("PIC X(3) SOURCE (FUNCTION MOD (W-B 7))"),
           "PIC X(2) SOURCE (W-B) PRESENT WHEN W-B = 12" + kNext + "SOURCE W-A PRESENT WHEN W-B = 13"}) {
         SCOPED_TRACE(detail);
         qvtest::write_file(dir / "text.cob", program(detail, "PIC 999 SUM W-B"));

@@ -47,6 +47,12 @@ const Case kCases[] = {
     // Two reports without PAGE on one file that a second FD names too: the
     // second's first line begins no page.
     {"shared_fd_no_page", {}},
+    // A page heading its USE procedure suppresses from page 2 on: each
+    // later page's body begins at HEADING, or at FIRST DETAIL, and fills
+    // the page down to PAGE LIMIT.
+    {"suppressed_page_heading", {}},
+    {"suppressed_heading_first_detail", {}, "suppressed_page_heading", "HEADING 2.",
+     "HEADING 2 FIRST DETAIL 4."},
 };
 
 // The report file as a reader sees it: a form feed shown as "<FF>".

@@ -3,6 +3,7 @@
 // other phases, the USE BEFORE REPORTING procedure with the suppress switch
 // %UPSW, the positioning of the first line, the body and the closing
 // paragraphs.
+#include <algorithm>
 #include <cstdlib>
 
 #include "precompiler/codegen/ge/ro.h"
@@ -202,6 +203,15 @@ void ReportProcedures::use_procedure() {
         tcb.support_routine_used = '1';
     }
     ch.more(".");
+    // A page heading suppressed on a new page takes no lines: the page's
+    // first body line follows the page top, not the old page's last line.
+    // (With nothing printed yet: a report heading above it keeps its lines.)
+    if (gr.group_type.get() == 4 && report().page_limit.get() != 0) {
+        ch.area_b("IF %UPSW NOT = 0 AND %RPSN = 0");
+        ch.area_b(" MOVE ");
+        ch.emit_number(std::max(report().heading.get(), int16_t(1)) - 1);
+        ch.more(" TO %RLCT.");
+    }
     if (g.switch_tests == 0) switch_test(0);
 }
 

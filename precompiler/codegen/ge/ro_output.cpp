@@ -292,8 +292,11 @@ void ReportProcedures::clear_fields() {
         else
             clear_repetition_record();
         const bool elementary_entry = e.next_level.get() <= e.level.get();
+        // An entry with neither picture nor content has no field in the
+        // line's record (it prints blanks): nothing to clear.
+        const bool fieldless = elementary_entry && e.picture.get() <= 1 && e.content_kind == '0';
         const bool takes_part =
-            e.fixed_offset.get() != 0 && e.longest_literal.get() != 0 &&
+            !fieldless && e.fixed_offset.get() != 0 && e.longest_literal.get() != 0 &&
             !(e.last_in_line != '0' && ln.repetition_fit != '0') &&
             ((e.condition_kind != '0' && e.condition_kind != '8') || repetition().depending_kind != '0' ||
              (e.run_time_width != '0' && e.variable_size != '0'));

@@ -64,7 +64,9 @@ void ReportProcedures::presence_test() {
             (line().occurrence_column == '0' || (e.content_kind != '1' && e.content_kind != '4'))) {
             value();
         } else if (g.inline_form || (e.content_kind == '0' && e.column.get() > 0)) {
-            ch.more(".");
+            // A field with nothing to move into it: the IF still needs a
+            // statement.
+            ch.more(g.inline_form && e.content_kind == '0' ? " CONTINUE." : ".");
         }
     }
     // Closing: a group item, a checked absolute line or a repeated group
