@@ -557,6 +557,8 @@ const char* const kCases[] = {
     // older dialect's spacing (TQ2$PR=ICLO), on a file of its own and
     // through the print handler.
     "dialect_repeated_fields", "dialect_repeated_fields_handler",
+    // A REPEATED group's line after a line of odd length, the same dialect.
+    "dialect_repeated_fields_odd",
     // REPEATED groups meeting a page advance: a set begun on a new page
     // under a control heading repeated on each page; a set whose later,
     // taller repetition does not fit (kVariants).
