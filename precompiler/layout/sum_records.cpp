@@ -112,12 +112,16 @@ struct TermOperands {
 
 // A counter made for a SUM term starts with 12 integer and 6 decimal digits.
 // Operands known to hold more integer digits widen it by three more for the
-// additions; operands known to hold more decimal digits give it theirs; the
-// decimal digits give way past cobc's widest numeric item. Operands not
-// known keep 12 integer digits.
+// additions; operands known to hold more decimal digits give it theirs.
+// Within cobc's widest numeric item the operands' own integer and decimal
+// digits come first, then the room for the additions, then the 6 decimals
+// of the start. Operands not known keep 12 integer digits.
 void size_counter(SumRecord& s, const TermOperands& t) {
     constexpr int kIntegers = 12, kDecimals = 6, kRoom = 3;
-    const int integers = t.digits > kIntegers ? std::min<int>(kMostCounterDigits, t.digits + kRoom) : kIntegers;
+    const bool wide = t.digits > kIntegers;
+    int integers = wide ? std::min<int>(kMostCounterDigits, t.digits) : kIntegers;
+    const int kept_decimals = std::min<int>(t.decimals, kMostCounterDigits - integers);
+    if (wide) integers += std::min(kRoom, kMostCounterDigits - integers - kept_decimals);
     const int decimals = std::min<int>(std::max(kDecimals, t.decimals), kMostCounterDigits - integers);
     s.integer_digits.set(int16_t(integers));
     s.decimal_digits.set(int16_t(decimals));

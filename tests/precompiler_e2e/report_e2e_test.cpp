@@ -502,6 +502,8 @@ const char* const kCases[] = {
     // SUM terms over data items of more decimal digits than a generated
     // counter starts with.
     "decimal_sum_terms",
+    // The same over a data item of 36 integer and 2 decimal digits (kVariants).
+    "widest_decimal_sum_terms",
     // A SUM term whose operand adds to a wide data item (kVariants).
     "wide_sum_expression_term",
     // Fields with two sign characters and a STYLE in one entry: the codes
@@ -555,6 +557,8 @@ const char* const kCases[] = {
     // older dialect's spacing (TQ2$PR=ICLO), on a file of its own and
     // through the print handler.
     "dialect_repeated_fields", "dialect_repeated_fields_handler",
+    // A REPEATED group's line after a line of odd length, the same dialect.
+    "dialect_repeated_fields_odd",
     // REPEATED groups meeting a page advance: a set begun on a new page
     // under a control heading repeated on each page; a set whose later,
     // taller repetition does not fit (kVariants).
@@ -597,6 +601,10 @@ const Variant kVariants[] = {
     // The operand of the SUM term is the sum W-B + 1: its counter takes
     // room for W-B's digits too.
     {"wide_sum_expression_term", "wide_sum_terms", "SOURCE (SUM W-B) + 1.", "SOURCE SUM W-B + 1."},
+    // A term's operand filling the widest counter: its integer and decimal
+    // digits come before the room for the additions.
+    {"widest_decimal_sum_terms", "decimal_sum_terms", "PIC S9(13) VALUE 1000000000000.",
+     "PIC S9(36)V99 VALUE 1000000000000.01.", "SOURCE SUM W-B W-X.", "SOURCE SUM W-B."},
     // The footing above the repeated heading with a conditional line (always
     // present): its page fit computed at run time advances the same way.
     {"or_page_footings_present", "footings_below_repeated_heading",

@@ -179,7 +179,7 @@ void DataPhase::write_line() {
         if (rest != 0) filler(4, rest);
         value_switch_off_ = kept;
         end_capture();
-    } else if (files_.rec().print_mode == '0' || (tcb_.dialect_level1 < '2' && tcb_.dialect_level2 < '2')) {
+    } else if (records_padded()) {
         pad_record(false);
     }
     line_.column = 0;
@@ -218,11 +218,30 @@ void DataPhase::control_words() {
     if (line.line_spacing_flag != '0' || line.counted_fields != '0') flags += line.highest_column.get();
     if (line.counted_fields == '2' || line.counted_fields == '4') flags += 2048;
     if (line.counted_fields > '2') flags += 1024;
+    // Records not padded to whole words (the older dialect's spacing) may
+    // start at an odd byte: SYNC would put a slack byte in front of the
+    // control words, where the routines that take the record read them.
+    if (!records_padded()) {
+        for (int32_t word : {width, flags}) {
+            write_level(4);
+            more("FILLER%P S9(4) %C VALUE ");
+            number(word);
+            more(".");
+            running_length_ += 2;
+        }
+        return;
+    }
     bool kept = value_switch_off_;
     value_switch_off_ = false;
     control_item(4, "FILLER", 2, width);
     control_item(4, "FILLER", 2, flags);
     value_switch_off_ = kept;
+}
+
+// Line records are padded to whole words unless the file's lines are written
+// as they stand under the older dialect.
+bool DataPhase::records_padded() {
+    return files_.rec().print_mode == '0' || (tcb_.dialect_level1 < '2' && tcb_.dialect_level2 < '2');
 }
 
 void DataPhase::named_one_field_line() {

@@ -145,6 +145,7 @@ private:
     void line_identifier();
     void line_name();
     void pad_record(bool between_copies);
+    bool records_padded();
     void defer_to_next_layer();
     void skip_subordinates(bool clear_offsets);
     void widen_work_field();
