@@ -84,7 +84,7 @@ inline size_t whole_prefix(std::string_view text, size_t bytes) {
     return d.valid && start < bytes && start + d.length > bytes ? start : bytes;
 }
 
-// The other case of a letter that has one in ASCII or code page 1252 (à to þ
+// The capital of a letter that has one in ASCII or code page 1252 (à to þ
 // but ÷, ÿ, š, œ and ž and their capitals); every other character as it is.
 // Each pair takes the same number of bytes.
 inline char32_t upper(char32_t c) {
@@ -97,32 +97,5 @@ inline char32_t upper(char32_t c) {
         default: return c;
     }
 }
-
-inline char32_t lower(char32_t c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-    switch (c) {
-        case 0x178: return 0xFF;
-        case 0x152: return 0x153;
-        case 0x160: return 0x161;
-        case 0x17D: return 0x17E;
-        default: return c;
-    }
-}
-
-// `text` with its letters turned to upper (or lower) case in place, whole
-// characters only; a byte that starts no valid character is left as it is.
-inline void change_case(char* text, size_t length, bool to_upper) {
-    const std::string_view view(text, length);
-    for (size_t at = 0; at < length;) {
-        const Decoded d = decode(view, at);
-        if (d.valid) {
-            const std::string other = encode(to_upper ? upper(d.code) : lower(d.code));
-            if (other.size() == d.length) other.copy(text + at, d.length);
-        }
-        at += d.length;
-    }
-}
-
-inline void change_case(std::string& text, bool to_upper) { change_case(text.data(), text.size(), to_upper); }
 
 }  // namespace qvplat::utf8

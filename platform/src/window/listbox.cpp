@@ -5,20 +5,22 @@
 #include <cstring>
 
 #include "control_support.h"
+#include "qvplat/locale.h"
 #include "qvplat/utf8.h"
 
 namespace qvplat::wnd {
 
 namespace {
 
-// Letters beyond ASCII compare in either case as a to z do (each pair
-// takes the same bytes).
+// Letters beyond ASCII compare in either case as a to z do, by the
+// platform's one case mapping.
 bool starts_with_nocase(const std::string& text, const char* prefix, bool exact) {
     size_t n = std::strlen(prefix);
     if (exact ? text.size() != n : text.size() < n) return false;
+    if (n == 0) return true;
     std::string head = text.substr(0, n), wanted(prefix, n);
-    utf8::change_case(head, true);
-    utf8::change_case(wanted, true);
+    win::CharUpperBuffA(head.data(), static_cast<DWORD>(n));
+    win::CharUpperBuffA(wanted.data(), static_cast<DWORD>(n));
     return head == wanted;
 }
 
