@@ -3,9 +3,9 @@
 // their pre-call line (or nothing), enabling and geometry, carets, key
 // states, the cursor, capture, timers, beeps and metrics, class values,
 // button states, common-control start-up, message boxes, menus, drawing,
-// GDI objects, scroll bars and the paint-mode entries. Each case gives the
-// lines the entry must write at trace level 2 and the error line of a
-// captured failure.
+// GDI objects, scroll bars, the paint-mode entries, WinHelp and the print
+// job's failure lines. Each case gives the lines the entry must write at
+// trace level 2 and the error line of a captured failure.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +31,7 @@
 #include "runtime/uicall/input_entries.h"
 #include "runtime/uicall/menu_entries.h"
 #include "runtime/uicall/messages.h"
+#include "runtime/uicall/print_entries.h"
 #include "runtime/uicall/window_entries.h"
 #include "dialog_template.h"
 #include "wrapper_lines.h"
@@ -805,6 +806,22 @@ const Case kCases[] = {
          return result;
      },
      -1, [] { return std::vector<std::string>{line("EnableMenuItem", {kPreCall})}; }, ">EnableMenuItem", 1456},
+    // WinHelp shows the help file's first 20 characters and the command
+    // data's text, here empty, beside the command and the window.
+    {"WinHelpCutsTheFileNameAndShowsAnEmptyKeyBlank",
+     [](qv::TraceControlRecord& r) {
+         int32_t h = w32(make_window()), command = HELP_CONTENTS, result = -1;
+         char file[31] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", key[4] = {};
+         qv::entry::QX_WINHELP(&r, &h, file, &command, key, &result);
+         return result;
+     },
+     1,
+     [] {
+         return std::vector<std::string>{
+             line("WinHelp", {kPreCall}),
+             line("WinHelp  (HelpFile/Buf/Flags/hWnd)", {"ABCDEFGHIJKLMNOPQRST", "", hex(HELP_CONTENTS), hex(g_window)})};
+     },
+     nullptr, 0},
     {"SetMenuWithNoMenuShowsZero",
      [](qv::TraceControlRecord& r) {
          int32_t h = w32(make_window()), menu = 0, result = -1;
@@ -1019,6 +1036,51 @@ const Case kCases[] = {
              line("StretchBlt src/dest/", {kPreCall, hex(static_cast<uint32_t>(g_handle))}), line("StretchBlt")};
      },
      nullptr, 0},
+
+    // ---- printing ------------------------------------------------------------------
+    // A job number below 1 fails StartDoc, and the failure line shows it.
+    {"StartDocOfNoDCShowsTheJobNumberInItsFailureLine",
+     [](qv::TraceControlRecord& r) {
+         int32_t dc = kDead, job = 99;
+         char docinfo[20] = {20};
+         qv::entry::QX_STARTDOC(&r, &dc, docinfo, &job);
+         return job;
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("StartDoc", {kPreCall}),
+                                         line(">StartDoc   (Jobnum)               ", {num(0)})};
+     },
+     ">StartDoc", 6},
+    {"StartDocPrinterOfNoPrinterShowsTheJobNumberInItsFailureLine",
+     [](qv::TraceControlRecord& r) {
+         int32_t printer = kDead, level = 1, job = 99;
+         char info[12] = {};
+         qv::entry::QX_STARTDOCPRINTER(&r, &printer, &level, info, &job);
+         return job;
+     },
+     0,
+     [] {
+         return std::vector<std::string>{line("StartDocPrinter", {kPreCall}),
+                                         line(">StartDocPrinter   (Jobnum)        ", {num(0)})};
+     },
+     ">StartDocPrinter", 6},
+    // The failure line shows the bytes written as the call left them in item 5.
+    {"WritePrinterOfNoPrinterShowsHandleSizeAndBytesWritten",
+     [](qv::TraceControlRecord& r) {
+         int32_t printer = kDead, count = 3, result = -1;
+         g_handle = 55;
+         char data[4] = "abc";
+         qv::entry::QX_WRITEPRINTER(&r, &printer, data, &count, &g_handle, &result);
+         return result;
+     },
+     0,
+     [] {
+         return std::vector<std::string>{
+             line("WritePrinter", {kPreCall}),
+             line(">WritePrinter(hPrt/Bufsize/BytesOut", {hex(kDead), num(3), num(g_handle)})};
+     },
+     ">WritePrinter(hPrt/Bufsize/BytesOut", 6},
 };
 
 class CallLayerLines : public WrapperLinesTest {};
