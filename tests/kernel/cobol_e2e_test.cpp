@@ -5,6 +5,7 @@
 // UTF-8 names and reads a UTF-8 command line longer than its item.
 #include "kernel_fixture.h"
 
+#include "qvplat/process.h"
 #include "qvplat/profile.h"
 #include "qvplat/registry.h"
 #include "tests/support/cobol.h"
@@ -175,7 +176,7 @@ TEST_F(CobolE2eTest, ApplicationUsesMemoryCaseAndExitThroughTheLibrary) {
     ASSERT_FALSE(program.empty());
     // An argument of two-byte letters that runs past the command line's 1,024
     // bytes, started so that byte 1,024 is the first half of a letter.
-    const std::string head = program.string() + " ";
+    const std::string head = qvplat::join_command_line({program.string()}) + " ";
     const std::string argument = std::string(head.size() % 2 == 0 ? "a" : "") + [] {
         std::string letters;
         for (int i = 0; i < 600; ++i) letters += "\xC3\xA9";
