@@ -9,6 +9,7 @@
 #include "qvplat/environment.h"
 #include "qvplat/last_error.h"
 #include "qvplat/process.h"
+#include "qvplat/utf8.h"
 
 #include <string>
 
@@ -102,9 +103,11 @@ constexpr Wrapper kGetCommandLine{
         size_t got = 0;
         unsigned char* area = c.items.bytes(2, kName, &got);
         if (area) {
+            // A line longer than the item ends before the character that does
+            // not fit whole; NULs fill the rest.
             std::memset(area, 0, got);
             std::string_view line(win::GetCommandLineA());
-            std::memcpy(area, line.data(), std::min(line.size(), got));
+            std::memcpy(area, line.data(), qvplat::utf8::whole_prefix(line, got));
         }
         return 0;
     },

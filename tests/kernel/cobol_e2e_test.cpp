@@ -2,9 +2,10 @@
 // file wrappers of libqv32.so as an application does: it finds its settings
 // file through its registry key, reads it, copies it, and reports a missing
 // file through QX_GETLASTERROR; another changes the case of Windows-1252 and
-// UTF-8 names.
+// UTF-8 names and reads a UTF-8 command line longer than its item.
 #include "kernel_fixture.h"
 
+#include "qvplat/process.h"
 #include "qvplat/profile.h"
 #include "qvplat/registry.h"
 #include "tests/support/cobol.h"
@@ -94,6 +95,7 @@ constexpr const char* kEnder = R"(
        01 UTF8-TEXT        PIC X(16) VALUE "café ÿ 名 œ".
        01 UTF8-LEN         PIC S9(9) COMP-5 VALUE 16.
        01 EXIT-CODE        PIC S9(9) COMP-5 VALUE 0.
+       01 CMD-LINE-TEXT    PIC X(1024).
        PROCEDURE DIVISION.
            MOVE "ENDER" TO QV-TR-PROGRAM
            CALL "QX_GLOBALALLOC" USING TRACE-REC GMEM-FLAGS GMEM-SIZE
@@ -111,6 +113,8 @@ constexpr const char* kEnder = R"(
            DISPLAY "UTF8 UPPER [" UTF8-TEXT "]"
            CALL "QX_CHARLOWERBUFF" USING TRACE-REC UTF8-TEXT UTF8-LEN RC
            DISPLAY "UTF8 LOWER [" UTF8-TEXT "]"
+           CALL "QX_GETCOMMANDLINE" USING TRACE-REC CMD-LINE-TEXT
+           DISPLAY "COMMAND [" CMD-LINE-TEXT "]"
            CALL "QX_EXITPROCESS" USING TRACE-REC EXIT-CODE
            DISPLAY "NOT REACHED"
            STOP RUN.
@@ -170,7 +174,15 @@ class CobolE2eTest : public KernelTest {};
 TEST_F(CobolE2eTest, ApplicationUsesMemoryCaseAndExitThroughTheLibrary) {
     auto program = build_cobol(home_.path(), "ender", kEnder);
     ASSERT_FALSE(program.empty());
-    RunResult r = run({program.string()}, {{"QV_HOME", home_.path().string()}}, home_.path());
+    // An argument of two-byte letters that runs past the command line's 1,024
+    // bytes, started so that byte 1,024 is the first half of a letter.
+    const std::string head = qvplat::join_command_line({program.string()}) + " ";
+    const std::string argument = std::string(head.size() % 2 == 0 ? "a" : "") + [] {
+        std::string letters;
+        for (int i = 0; i < 600; ++i) letters += "\xC3\xA9";
+        return letters;
+    }();
+    RunResult r = run({program.string(), argument}, {{"QV_HOME", home_.path().string()}}, home_.path());
     EXPECT_EQ(r.exit_code, 450 & 0xFF) << "exit code 0 became 450 (Linux keeps its low eight bits)";
     EXPECT_NE(r.out.find("LOCKED AT HANDLE"), std::string::npos) << r.out << r.err;
     EXPECT_NE(r.out.find("FREE +0000000000"), std::string::npos) << r.out;
@@ -178,6 +190,11 @@ TEST_F(CobolE2eTest, ApplicationUsesMemoryCaseAndExitThroughTheLibrary) {
     // UTF-8 texts change case character by character and keep their bytes whole.
     EXPECT_NE(r.out.find("UTF8 UPPER [CAF\xC3\x89 \xC5\xB8 \xE5\x90\x8D \xC5\x92 ]"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("UTF8 LOWER [caf\xC3\xA9 \xC3\xBF \xE5\x90\x8D \xC5\x93 ]"), std::string::npos) << r.out;
+    // The command line ends before the letter that does not fit whole; NULs
+    // fill the rest of the item.
+    const std::string whole = (head + argument).substr(0, 1023);
+    EXPECT_NE(r.out.find("COMMAND [" + whole + std::string(1, '\0') + "]"), std::string::npos)
+        << r.out.substr(0, 200);
     EXPECT_EQ(r.out.find("NOT REACHED"), std::string::npos);
 }
 
