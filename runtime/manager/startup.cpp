@@ -59,9 +59,11 @@ void read_locale() {
     one(l.decimal_point, read(win::LOCALE_SDECIMAL, "."));
     one(l.date_separator, read(win::LOCALE_SDATE, "/"));
     one(l.time_separator, read(win::LOCALE_STIME, ":"));
+    // The field holds one byte: a separator beyond ASCII (the no-break space
+    // with which French groups digits) is the blank it stands for.
     std::string thousands = read(win::LOCALE_STHOUSAND, ",");
     one(l.thousands_separator, thousands);
-    if (l.thousands_separator.bytes[0] == '\xA0') l.thousands_separator.bytes[0] = ' ';
+    if (static_cast<unsigned char>(l.thousands_separator.bytes[0]) >= 0x80) l.thousands_separator.bytes[0] = ' ';
     text16(l.currency_symbol, read(win::LOCALE_SCURRENCY, "$"));
     text16(l.negative_sign, read(win::LOCALE_SNEGATIVESIGN, "-"));
     text16(l.positive_sign, read(win::LOCALE_SPOSITIVESIGN, "+"));

@@ -48,10 +48,11 @@ TEST_F(LocaleTest, SettingsComeFromTheFixedTables) {
     } cases[] = {
         {0x0409, LOCALE_SDECIMAL, "."},     {0x0409, LOCALE_STHOUSAND, ","}, {0x0409, LOCALE_SCURRENCY, "$"},
         {0x0409, LOCALE_SDATE, "/"},        {0x0409, LOCALE_IDATE, "0"},     {0x0409, LOCALE_ITIME, "0"},
-        {0x0407, LOCALE_SDECIMAL, ","},     {0x0407, LOCALE_STHOUSAND, "."}, {0x0407, LOCALE_SCURRENCY, "\x80"},
+        {0x0407, LOCALE_SDECIMAL, ","},     {0x0407, LOCALE_STHOUSAND, "."}, {0x0407, LOCALE_SCURRENCY, "\xE2\x82\xAC"},
         {0x0407, LOCALE_SDATE, "."},        {0x0407, LOCALE_IDATE, "1"},     {0x0407, LOCALE_STIME, ":"},
-        {0x0407, LOCALE_SNEGATIVESIGN, "-"}, {0x0407, LOCALE_SPOSITIVESIGN, ""}, {0x0809, LOCALE_SCURRENCY, "\xA3"},
-        {0x0407, LOCALE_SMONTHNAME1 + 2, "M\xE4rz"}, {0x0407, LOCALE_SDAYNAME1 + 6, "Sonntag"},
+        {0x0407, LOCALE_SNEGATIVESIGN, "-"}, {0x0407, LOCALE_SPOSITIVESIGN, ""}, {0x0809, LOCALE_SCURRENCY, "\xC2\xA3"},
+        {0x0407, LOCALE_SMONTHNAME1 + 2, "M\xC3\xA4rz"}, {0x0407, LOCALE_SDAYNAME1 + 6, "Sonntag"},
+        {0x040C, LOCALE_STHOUSAND, "\xC2\xA0"}, {0x040C, LOCALE_SMONTHNAME1 + 11, "d\xC3\xA9" "cembre"},
         {0x0409, 0x9999, "<fail>"},         {0x0411, LOCALE_SDECIMAL, "<fail>"},
     };
     for (const Case& c : cases) EXPECT_EQ(info(c.id, c.type), c.value) << std::hex << c.id << " " << c.type;
@@ -78,7 +79,7 @@ TEST_F(LocaleTest, DateAndTimePicturesFollowTheWindowsSyntax) {
         {0x0409, DATE_SHORTDATE, nullptr, "3/5/2026"},
         {0x0409, DATE_LONGDATE, nullptr, "Thursday, March 5, 2026"},
         {0x0407, 0, nullptr, "05.03.2026"},
-        {0x0407, DATE_LONGDATE, nullptr, "Donnerstag, 5. M\xE4rz 2026"},
+        {0x0407, DATE_LONGDATE, nullptr, "Donnerstag, 5. M\xC3\xA4rz 2026"},
         {0x0409, 0, "ddd dd MMM yy", "Thu 05 Mar 26"},
         {0x0409, 0, "'Day' d 'of' MMMM', '''yy", "Day 5 of March, '26"},
         {0x040C, 0, "dddd d MMMM yyyy", "jeudi 5 mars 2026"},

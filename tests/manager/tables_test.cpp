@@ -660,6 +660,33 @@ TEST_F(ManagerTest, StartUpTakesTheSignCharactersOfPanel3) {
     EXPECT_EQ(global().locale.sign_characters.view(), "pqrstu");
 }
 
+// The locale block holds the user's locale as the masks show it: the currency
+// in UTF-8 as every text, and a thousands separator the one-byte field cannot
+// hold (French no-break space) as a blank.
+TEST_F(ManagerTest, StartUpTakesTheLocaleBlockFromTheUsersLocale) {
+    struct Case {
+        const char* locale;
+        const char* point;
+        const char* thousands;
+        const char* currency;
+    } cases[] = {
+        {"de-DE", ",", ".", "\xE2\x82\xAC"},
+        {"fr-FR", ",", " ", "\xE2\x82\xAC"},
+        {"en-GB", ".", ",", "\xC2\xA3"},
+    };
+    for (const Case& c : cases) {
+        setenv("QV_LOCALE", c.locale, 1);
+        Panel main = main_panel();
+        call(main, kActionDisplayReturn);
+        const qv::LocaleBlock& l = global().locale;
+        EXPECT_EQ(std::string(1, l.decimal_point.bytes[0]), c.point) << c.locale;
+        EXPECT_EQ(std::string(1, l.thousands_separator.bytes[0]), c.thousands) << c.locale;
+        EXPECT_STREQ(std::string(l.currency_symbol.view()).c_str(), c.currency) << c.locale;
+        call(main, kActionClose);
+        unsetenv("QV_LOCALE");
+    }
+}
+
 // The single-copy atom names the program file after its folder ("/" paths).
 TEST_F(ManagerTest, TheSingleCopyAtomNamesTheProgramFile) {
     Panel main = main_panel();
