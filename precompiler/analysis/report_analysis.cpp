@@ -47,14 +47,16 @@ void ReportAnalysis::run(PhaseCommonBlock& common, PhaseStateBlock& state, Repor
     common.next_phase.set("RL");
 }
 
-// Whether the REPORT SECTION ended at a section header other than the
-// PROCEDURE DIVISION's: a WORKING-STORAGE (or another data) section after it
-// declares items the report may name, which the scanner reads only later.
+// Whether the REPORT SECTION ended at the header of a data section: a
+// WORKING-STORAGE (or LOCAL-STORAGE, LINKAGE) SECTION after it declares items
+// the report may name, which the scanner reads only later.
 bool ReportAnalysis::data_section_follows() {
     if (section_state_ != '1') return false;
     const uint32_t kept = ch_->position();
     ch_->look();
-    const bool data = !ch_->literal() && !ch_->is("PROCEDURE");
+    bool data = false;
+    for (std::string_view header : {"WORKING-STORAGE", "LOCAL-STORAGE", "LINKAGE"})
+        data = data || (!ch_->literal() && ch_->is(header));
     ch_->set_position(kept);
     return data;
 }
