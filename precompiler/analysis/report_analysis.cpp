@@ -40,11 +40,25 @@ void ReportAnalysis::run(PhaseCommonBlock& common, PhaseStateBlock& state, Repor
     // The text ended inside the REPORT SECTION: no PROCEDURE DIVISION
     // follows, and what the report procedures need is not there.
     if (section_state_ == '2') ch_->diagnostic(12);
-    undefined_names(data_may_follow);
+    undefined_names(data_may_follow || data_section_follows());
     // The generated-code capture ends with the phase, so that whatever a later
     // phase writes goes where that phase sends it.
     tcb.generated_code_text.set(static_cast<int32_t>(ch_->end_capture()));
     common.next_phase.set("RL");
+}
+
+// Whether the REPORT SECTION ended at the header of a data section: a
+// WORKING-STORAGE (or LOCAL-STORAGE, LINKAGE) SECTION after it declares items
+// the report may name, which the scanner reads only later.
+bool ReportAnalysis::data_section_follows() {
+    if (section_state_ != '1') return false;
+    const uint32_t kept = ch_->position();
+    ch_->look();
+    bool data = false;
+    for (std::string_view header : {"WORKING-STORAGE", "LOCAL-STORAGE", "LINKAGE"})
+        data = data || (!ch_->literal() && ch_->is(header));
+    ch_->set_position(kept);
+    return data;
 }
 
 // The SOURCE, SUM and CONTROL names of the REPORT SECTION that nothing

@@ -53,6 +53,7 @@ private:
     void skip_groups();
     void finish_report();
     void undefined_names(bool data_may_follow);
+    bool data_section_follows();
     void kept_style_clause();
 
     // ---- report_tokens.cpp ----

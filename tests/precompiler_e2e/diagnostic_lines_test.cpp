@@ -522,6 +522,16 @@ const DiagnosticCase kCases[] = {
      "SOURCE TOT",
      {},
      {"01 1 2  0", "002 001"}},
+    // A WORKING-STORAGE SECTION after the REPORT SECTION adds to the
+    // program's own: its names are data items that a SOURCE may name.
+    {"late_working_storage",
+     "REPORT IS R1",
+     {"RD  R1 PAGE LIMIT 20.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A.",
+      "    02  COLUMN 4 PIC 99 SOURCE W-LATE.", "WORKING-STORAGE SECTION.", "01  W-LATE       PIC 99 VALUE 7."},
+     {"D1"},
+     "SOURCE W-LATE",
+     {},
+     {"01 07"}},
     // A clause word misspelt before its number: the word is named, not a
     // period said missing where it stands.
     {"misspelt_clause_word",
