@@ -275,6 +275,8 @@ public:
 
     // repetitions.cpp
     void check_step(RepetitionRecord& r, char step_kind);
+    bool line_went_down(const EntryRecord& e);
+    void fixed_line_steps(const EntryRecord& e, RepetitionRecord& r);
     void check_step_size(EntryRecord& e);
     int32_t widest_inner_repetition(const EntryRecord& e, int16_t entry_no);
     void place_narrow_repetition(const EntryRecord& e, int16_t entry_no);

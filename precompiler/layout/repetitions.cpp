@@ -78,6 +78,51 @@ void Phase::place_narrow_repetition(const EntryRecord& e, int16_t entry_no) {
     lines.write_back();
 }
 
+// Whether the LINE of the repeated entry `e` went to the subordinate made
+// of it when its presence condition was split off: the entry still repeats
+// a line of its own, whose absolute number is no size of an occurrence.
+bool Phase::line_went_down(const EntryRecord& e) {
+    const int16_t level = e.level.get();
+    const int32_t source_line = e.entry_line.get();
+    const int16_t s_no = e.next_entry.get();
+    if (e.next_level.get() <= level || s_no <= 0 || s_no > entries.count()) return false;
+    const EntryRecord kept_entry = entries.rec();
+    const int16_t kept_entry_no = entries.current();
+    const EntryRecord& s = entries.read(s_no);
+    const bool went = s.line_entry.get() != 0 && s.condition_kind != '0' && s.level.get() == level + 1 &&
+                      s.entry_line.get() == source_line;
+    entries.set_current(kept_entry_no);
+    entries.rec() = kept_entry;
+    return went;
+}
+
+// A conditional entry repeated down the page at an absolute LINE (split
+// into the repeated item `e` and the line with the condition): each
+// occurrence present is placed at the LINE plus the steps of the
+// occurrences before it, counted by the group procedure in its first
+// line-step item. An occurrence left out leaves its line blank and the line
+// counter where the last one printed left it; none printed leaves it where
+// it was.
+void Phase::fixed_line_steps(const EntryRecord& e, RepetitionRecord& r) {
+    if (!line_went_down(e)) return;
+    const int16_t kept_entry_no = entries.current();
+    const EntryRecord kept_entry = entries.rec();
+    const int16_t kept_line_no = lines.current();
+    const LineRecord kept_line = lines.rec();
+    const int16_t line_no = entries.read(e.next_entry.get()).line_entry.get();
+    LineRecord& line = lines.read(line_no);
+    if (line.value_count.get() == 0 && (line.line_kind == '2' || line.line_kind == '3')) {
+        line.vertical_step_depth = '1';
+        lines.write_back();
+        r.vertical_step_depth = '1';
+        if (tcb.deepest_vertical_step < '1') tcb.deepest_vertical_step = '1';
+    }
+    entries.set_current(kept_entry_no);
+    entries.rec() = kept_entry;
+    lines.set_current(kept_line_no);
+    lines.rec() = kept_line;
+}
+
 // The STEP of a repeated entry against its size, once the size is known:
 // occurrences closer than their size would overlap (306, the size taken as
 // STEP); occurrences at one absolute column need a STEP (308, the size).
@@ -98,7 +143,7 @@ void Phase::check_step_size(EntryRecord& e) {
     ch.set_line_from_record(e.entry_line.bytes);
     if (r.step.get() != 0) {
         int16_t needed = size;
-        if (!in_line && e.line_entry.get() != 0) {
+        if (!in_line && (e.line_entry.get() != 0 || line_went_down(e))) {
             needed = 0;
         } else if (in_line && e.column_kind == '0') {
             ch.diagnostic(305);
@@ -257,6 +302,7 @@ void Phase::close_repetition_level(EntryRecord& e) {
             const char digit = char('0' + std::min<int>(depth, 9));
             if (tcb.horizontal_repetition_depth < digit) tcb.horizontal_repetition_depth = digit;
         }
+        if (gw.open_line_level == 0 && r.occurs_maximum.get() != 0 && r.step.get() != 0) fixed_line_steps(e, r);
         // Repeated down the page with a STEP: the group procedure may keep
         // the next occurrence's start and the last one's end in two save
         // slots of its depth.

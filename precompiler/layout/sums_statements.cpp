@@ -178,9 +178,15 @@ void SumPhase::one_statement() {
         if (rounded) more(" ROUNDED");
     }
     const char option = c.counter.size_error_option;
+    // A counter made for a SUM term or a further place of a SUM list
+    // (overflow kind not 0) takes the report's size error state or its STOP
+    // as well: a total past it is never silently truncated. A term whose
+    // operands fill cobc's widest item leaves its counter no room for the
+    // additions.
+    const bool error_state = option == '1' || option == '2';
     if (native) {
         native_bounds_test();
-    } else if (option != '0' && c.counter.overflow_kind == '0') {
+    } else if (option != '0' && (c.counter.overflow_kind == '0' || error_state)) {
         area_b(" ON SIZE ERROR");
         size_error_action(option);
     }

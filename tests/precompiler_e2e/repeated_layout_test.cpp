@@ -20,6 +20,15 @@ const char* const kCases[] = {
     // follows after the last one printed (none printed: after the line
     // before them).
     "occurs_down_page",
+    // An absolute LINE repeated with STEP under PRESENT WHEN: occurrences
+    // STEP lines apart at fixed places, one left out leaving its line
+    // blank, none present taking no lines (DEPENDING at 0, 1, maximum).
+    "occurs_absolute_line",
+    // A relative LINE repeated with STEP under PRESENT WHEN first on a
+    // page: the first occurrence printed at FIRST DETAIL, the next STEP
+    // lines below it (first left out, after an overflow, DEPENDING ON,
+    // nested in a repeated group item).
+    "occurs_first_on_page",
     // An absolute LINE repeated DEPENDING from 0: at 0 the next relative
     // line follows the line before it, not the absolute one.
     "depending_absolute_line",

@@ -504,6 +504,9 @@ const char* const kCases[] = {
     "decimal_sum_terms",
     // The same over a data item of 36 integer and 2 decimal digits (kVariants).
     "widest_decimal_sum_terms",
+    // Its total past the 38 digits of its counter: the total held before
+    // is kept and TERMINATE reports error 11 (kVariants).
+    "widest_sum_term_size_error",
     // A SUM term whose operand adds to a wide data item (kVariants).
     "wide_sum_expression_term",
     // Fields with two sign characters and a STYLE in one entry: the codes
@@ -605,6 +608,9 @@ const Variant kVariants[] = {
     // digits come before the room for the additions.
     {"widest_decimal_sum_terms", "decimal_sum_terms", "PIC S9(13) VALUE 1000000000000.",
      "PIC S9(36)V99 VALUE 1000000000000.01.", "SOURCE SUM W-B W-X.", "SOURCE SUM W-B."},
+    {"widest_sum_term_size_error", "decimal_sum_terms", "PIC S9(13) VALUE 1000000000000.",
+     "PIC S9(36)V99\n               VALUE 400000000000000000000000000000000000.01.",
+     "PIC 9(14).99 SOURCE SUM W-B W-X.", "PIC 9(36).99 SOURCE SUM W-B."},
     // The footing above the repeated heading with a conditional line (always
     // present): its page fit computed at run time advances the same way.
     {"or_page_footings_present", "footings_below_repeated_heading",

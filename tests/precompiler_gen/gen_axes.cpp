@@ -140,27 +140,6 @@ const std::vector<AxisValue>& axis_values(Axis axis) {
     }
 }
 
-const std::vector<Awaiting>& awaiting_mend() {
-    static const std::vector<Awaiting> list = {
-        {"fault 2", "a LINE repeated with STEP under PRESENT WHEN",
-         [](const AxisDraw& d) { return d[Axis::Level] == kOnLine && d[Axis::EntryForm] == kOccursStepPresent; }},
-    };
-    return list;
-}
-
-static int awaiting_count(const AxisDraw& draw) {
-    int count = 0;
-    for (const Awaiting& a : awaiting_mend()) count += a.meets(draw);
-    return count;
-}
-
-int awaiting_index(const AxisDraw& draw) {
-    const auto& list = awaiting_mend();
-    for (size_t k = 0; k < list.size(); ++k)
-        if (list[k].meets(draw)) return static_cast<int>(k);
-    return -1;
-}
-
 namespace {
 
 constexpr int kPageLimit = 40, kFirstDetail = 3;
@@ -705,7 +684,7 @@ private:
 
 }  // namespace
 
-AxisCase draw_axis_case(uint64_t number, bool pending) {
+AxisCase draw_axis_case(uint64_t number) {
     constexpr int kAxes = static_cast<int>(Axis::kCount);
     AxisDraw d;
     // The first programs turn every axis over, each at its own pace so that
@@ -730,17 +709,6 @@ AxisCase draw_axis_case(uint64_t number, bool pending) {
             d[Axis::SumOperand] = 1;
     };
     settle();
-    // A draw that meets a fault not mended yet keeps its values but one,
-    // drawn again, until it meets none.
-    // With pending faults a draw meets one of them at most, so that a
-    // failure names its fault.
-    for (int tries = 0; (pending ? awaiting_count(d) > 1 : awaiting_index(d) >= 0) && tries < 1000; ++tries) {
-        const int a = rng.below(kAxes);
-        d.value[a] = rng.below(static_cast<int>(axis_values(static_cast<Axis>(a)).size()));
-        if (tries % 7 == 6) d.condition_holds = !d.condition_holds;
-        if (tries % 5 == 4) d.occurs_first = !d.occurs_first;
-        settle();
-    }
     return Builder(d, number).build();
 }
 

@@ -44,19 +44,6 @@ struct AxisDraw {
     int operator[](Axis a) const { return value[static_cast<int>(a)]; }
 };
 
-// A known fault a draw meets, not mended yet: its key (the fault's number
-// in the list being mended, or what a fault found by the generator is) and
-// which draws meet it. Such draws are made only with --pending-forms; the
-// list shrinks as the mends come in.
-struct Awaiting {
-    const char* key;
-    const char* what;
-    bool (*meets)(const AxisDraw&);
-};
-const std::vector<Awaiting>& awaiting_mend();
-// The first entry of awaiting_mend() the draw meets (-1: none).
-int awaiting_index(const AxisDraw& draw);
-
 struct AxisCase {
     AxisDraw draw;
     std::string source;                                        // g.cob
@@ -77,7 +64,6 @@ struct AxisCase {
 
 // Axis program `number` (from 1): the values turn over in the first
 // programs so that a few dozen draw every value; later ones draw at random.
-// Without `pending` a draw that meets an awaiting fault is drawn again.
-AxisCase draw_axis_case(uint64_t number, bool pending);
+AxisCase draw_axis_case(uint64_t number);
 
 }  // namespace rwgen

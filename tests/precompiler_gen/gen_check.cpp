@@ -19,8 +19,8 @@
 // passed, refused on purpose, pending; the failed and the undrawn ones), and
 // the table of layout changes; then the axis programs (gen_axes.h, a fourth
 // as many unless --axis-programs says) and a table per axis: per value how
-// many programs drew it, passed, were refused on purpose and met a fault
-// awaiting its mend. --pending-forms draws the forms, pairs and
+// many programs drew it, passed and were refused on purpose. --pending-forms
+// draws the forms, pairs and
 // layout changes that still meet a fault being mended, which the seeded run
 // leaves out; `--programs=1 --first-seed=S --keep=DIR` replays one and
 // leaves its folder (source, generated program, report file) in DIR.
@@ -454,9 +454,9 @@ struct AxisOutcome {
     std::string failure;
 };
 
-AxisOutcome check_axis(uint64_t number, bool pending, const fs::path& dir) {
+AxisOutcome check_axis(uint64_t number, const fs::path& dir) {
     AxisOutcome o;
-    const rwgen::AxisCase ac = rwgen::draw_axis_case(number, pending);
+    const rwgen::AxisCase ac = rwgen::draw_axis_case(number);
     fs::create_directories(dir);
     qvtest::write_file(dir / "g.cob", ac.source);
     for (const auto& [name, text] : ac.members) qvtest::write_file(dir / name, text);
@@ -467,8 +467,6 @@ AxisOutcome check_axis(uint64_t number, bool pending, const fs::path& dir) {
             o.failure += std::string(a ? "; " : "") +
                          rwgen::axis_values(static_cast<rwgen::Axis>(a))[static_cast<size_t>(ac.draw.value[a])].name;
         o.failure += ac.draw.condition_holds ? "; condition holds" : "; condition fails";
-        if (const int k = rwgen::awaiting_index(ac.draw); k >= 0)
-            o.failure += std::string("; awaiting mend: ") + rwgen::awaiting_mend()[static_cast<size_t>(k)].key;
         o.failure += "): " + why;
         return o;
     };
@@ -535,22 +533,17 @@ AxisOutcome check_axis(uint64_t number, bool pending, const fs::path& dir) {
 
 constexpr int kSeededAxisPrograms = 96;
 
-// Every value of every axis is drawn by the seeded axis programs, but those
-// that meet a fault not mended yet wherever they are drawn.
+// Every value of every axis is drawn by the seeded axis programs.
 TEST(AxisPrograms, EveryValueIsDrawn) {
     constexpr int kAxes = static_cast<int>(rwgen::Axis::kCount);
     std::vector<std::set<int>> drawn(kAxes);
     for (int n = 1; n <= kSeededAxisPrograms; ++n) {
-        const rwgen::AxisDraw d = rwgen::draw_axis_case(static_cast<uint64_t>(n), false).draw;
-        EXPECT_LT(rwgen::awaiting_index(d), 0) << "axis program " << n << " meets a fault not mended yet";
+        const rwgen::AxisDraw d = rwgen::draw_axis_case(static_cast<uint64_t>(n)).draw;
         for (int a = 0; a < kAxes; ++a) drawn[static_cast<size_t>(a)].insert(d.value[a]);
     }
     for (int a = 0; a < kAxes; ++a) {
         const auto axis = static_cast<rwgen::Axis>(a);
         for (int v = 0; v < static_cast<int>(rwgen::axis_values(axis).size()); ++v) {
-            rwgen::AxisDraw alone;
-            alone.value[a] = v;
-            if (rwgen::awaiting_index(alone) >= 0) continue;
             EXPECT_TRUE(drawn[static_cast<size_t>(a)].count(v))
                 << rwgen::axis_name(axis) << ": " << rwgen::axis_values(axis)[static_cast<size_t>(v)].name
                 << " is never drawn";
@@ -563,7 +556,7 @@ class AxisPrograms : public ::testing::TestWithParam<int> {};
 TEST_P(AxisPrograms, HoldToTheRule) {
     qvtest::TempDir dir;
     for (int n = 1 + GetParam(); n <= kSeededAxisPrograms; n += kShards) {
-        const AxisOutcome o = check_axis(static_cast<uint64_t>(n), false, dir / std::to_string(n));
+        const AxisOutcome o = check_axis(static_cast<uint64_t>(n), dir / std::to_string(n));
         EXPECT_TRUE(o.ok) << o.failure;
         fs::remove_all(dir / std::to_string(n));
     }
@@ -892,19 +885,16 @@ int long_run(int programs, uint64_t first, int jobs, const std::string& keep, bo
 
 // The axis programs of a long run: numbers from `first` on, checked by
 // `jobs` threads; then per axis, per value, how many programs drew it, how
-// many of those passed, how many were refused on purpose and how many met
-// a fault not mended yet (drawn only with --pending-forms), and the awaiting
-// list with the programs that met each entry.
-int long_axis_run(int programs, uint64_t first, int jobs, const std::string& keep, bool pending) {
+// many of those passed and how many were refused on purpose.
+int long_axis_run(int programs, uint64_t first, int jobs, const std::string& keep) {
     qvtest::TempDir temp;
     const fs::path base = keep.empty() ? temp.path() : fs::path(keep);
     constexpr int kAxes = static_cast<int>(rwgen::Axis::kCount);
     struct Count {
-        int drawn = 0, passed = 0, refused = 0, awaiting = 0;
+        int drawn = 0, passed = 0, refused = 0;
     };
     std::vector<std::vector<Count>> counts(kAxes);
     for (int a = 0; a < kAxes; ++a) counts[static_cast<size_t>(a)].resize(rwgen::axis_values(static_cast<rwgen::Axis>(a)).size());
-    std::vector<int> met(rwgen::awaiting_mend().size()), met_failed(rwgen::awaiting_mend().size());
     std::vector<uint64_t> failed;
     std::atomic<int> next{0};
     std::mutex mutex;
@@ -914,21 +904,15 @@ int long_axis_run(int programs, uint64_t first, int jobs, const std::string& kee
             for (int i; (i = next++) < programs;) {
                 const uint64_t number = first + static_cast<uint64_t>(i);
                 const fs::path dir = base / ("axis-" + std::to_string(number));
-                const AxisOutcome o = check_axis(number, pending, dir);
+                const AxisOutcome o = check_axis(number, dir);
                 if (keep.empty()) fs::remove_all(dir);
-                const rwgen::AxisCase ac = rwgen::draw_axis_case(number, pending);
-                const int awaiting = rwgen::awaiting_index(ac.draw);
+                const rwgen::AxisCase ac = rwgen::draw_axis_case(number);
                 std::lock_guard<std::mutex> lock(mutex);
                 for (int a = 0; a < kAxes; ++a) {
                     Count& c = counts[static_cast<size_t>(a)][static_cast<size_t>(ac.draw.value[a])];
                     ++c.drawn;
                     c.passed += o.ok;
                     c.refused += o.refused;
-                    c.awaiting += awaiting >= 0;
-                }
-                if (awaiting >= 0) {
-                    ++met[static_cast<size_t>(awaiting)];
-                    met_failed[static_cast<size_t>(awaiting)] += !o.ok;
                 }
                 if (!o.ok) {
                     failed.push_back(number);
@@ -941,17 +925,13 @@ int long_axis_run(int programs, uint64_t first, int jobs, const std::string& kee
     std::printf("\n%d axis programs checked, %zu failed\n", programs, failed.size());
     for (int a = 0; a < kAxes; ++a) {
         const auto axis = static_cast<rwgen::Axis>(a);
-        std::printf("\n%-52s %6s %6s %7s %8s\n", rwgen::axis_name(axis), "drawn", "passed", "refused", "awaiting");
+        std::printf("\n%-52s %6s %6s %7s\n", rwgen::axis_name(axis), "drawn", "passed", "refused");
         for (size_t v = 0; v < counts[static_cast<size_t>(a)].size(); ++v) {
             const Count& c = counts[static_cast<size_t>(a)][v];
-            std::printf("  %-50s %6d %6d %7d %8d%s\n", rwgen::axis_values(axis)[v].name, c.drawn, c.passed, c.refused,
-                        c.awaiting, c.drawn ? "" : "  (never drawn)");
+            std::printf("  %-50s %6d %6d %7d%s\n", rwgen::axis_values(axis)[v].name, c.drawn, c.passed, c.refused,
+                        c.drawn ? "" : "  (never drawn)");
         }
     }
-    std::printf("\nawaiting mend%s\n", pending ? "" : " (draws meeting them left out; --pending-forms draws them)");
-    for (size_t k = 0; k < met.size(); ++k)
-        std::printf("  %-20s %-70s %4d drawn, %4d failed\n", rwgen::awaiting_mend()[k].key, rwgen::awaiting_mend()[k].what,
-                    met[k], met_failed[k]);
     if (!failed.empty()) {
         std::printf("failed axis programs:");
         for (uint64_t n : failed) std::printf(" %llu", static_cast<unsigned long long>(n));
@@ -985,7 +965,7 @@ int main(int argc, char** argv) {
     if (axis_programs < 0) axis_programs = programs / 4;
     if (programs > 0 || axis_programs > 0) {
         const int status = programs > 0 ? long_run(programs, first, jobs, keep, pending, layout) : 0;
-        const int axes = axis_programs > 0 ? long_axis_run(axis_programs, first, jobs, keep, pending) : 0;
+        const int axes = axis_programs > 0 ? long_axis_run(axis_programs, first, jobs, keep) : 0;
         return status | axes;
     }
     ::testing::InitGoogleTest(&argc, argv);

@@ -169,6 +169,7 @@ public:
     void position_line();
     int position_number(int k);
     void line_advance(int32_t n);
+    void lower_anchors(int32_t n);
     void relative_step(int32_t n);
     void move_to_line(int32_t n);
     void advance_by(int32_t n);

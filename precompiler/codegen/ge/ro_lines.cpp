@@ -366,6 +366,7 @@ void ReportProcedures::line_advance(int32_t n) {
         if (g.no_counter_advance != '0') {
             ch.area_b("IF %RFLP = 0");
             ch.area_b(" MOVE 1 TO %RFLP");
+            if (n > 0) lower_anchors(n);
             if (n != 0) {
                 ch.more(" ELSE");
                 relative_step(n);
@@ -428,6 +429,23 @@ void ReportProcedures::line_advance(int32_t n) {
         ch.end_capture();
         tcb.line_capture_text.set(next_piece);
         g.capture_requested = false;
+    }
+}
+
+// The first line of a page prints where the page begins, without its
+// advance n: the loops down the page around it count their next
+// occurrence's start from n lines higher, so that it stands STEP lines
+// below this one, and the line printed moves the line counter off the
+// start (the loop sees the occurrence as printed).
+void ReportProcedures::lower_anchors(int32_t n) {
+    const int open = std::min(g.open_loops, kStackLevels);
+    for (int k = 0; k < open; ++k) {
+        const Level& l = g.levels[size_t(k)];
+        if (l.kind != '0' || l.anchor == 0) continue;
+        ch.area_b(" SUBTRACT ");
+        ch.emit_number(n);
+        ch.more(" FROM %UCSV");
+        ch.emit_number(l.anchor);
     }
 }
 
