@@ -166,6 +166,12 @@ const char* const kCases[] = {
     // The same after repeated fields, each occurrence at its STEP, some
     // absent; named group items holding only repeated fields.
     "relative_occurrences",
+    // Fields repeated with STEP inside a group item of a LINE: after
+    // another field of the group, and with DEPENDING before a relative
+    // field.
+    "group_steps",
+    // A WRAP line on a file of variable-length records: each part once.
+    "wrap_variable_records",
     // The program's own items as subscripts of repeated entries (across,
     // down, DEPENDING, nested, two subscripts, sums): stepped with the
     // occurrences and given back after every report statement.

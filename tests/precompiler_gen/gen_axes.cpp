@@ -2,7 +2,8 @@
 //
 //   PAGE HEADING      "HEAD" on line 1 of every page
 //   DETAIL DL         the probed entry, at the drawn level and position, in
-//                     the drawn form, printing the drawn SOURCE operand;
+//                     the drawn form, printing the drawn SOURCE operand (in
+//                     one group item after a field ":" of the item);
 //                     GENERATEd three times
 //   DETAIL DX         the drawn limit (repeated lines, a long picture or a
 //                     number of decimals), then a line "END" with a field
@@ -333,7 +334,10 @@ private:
     // A repeated entry that holds its LINE repeats the line (STEP in
     // lines); any other repeats the field across it.
     bool repeats_line() const { return repeated() && level() == kOnLine; }
-    int step() const { return repeats_line() ? 2 : probe_width() + 1; }
+    // Across a line the occurrences stand a blank apart, three in the one
+    // group item, where the field before the probe leaves the first
+    // occurrence less room before it than the STEP does.
+    int step() const { return repeats_line() ? 2 : probe_width() + (level() == kInGroup ? 3 : 1); }
     // The clauses of an entry go in any order: OCCURS before the picture in
     // every second program.
     bool occurs_first() const { return d_.occurs_first; }
@@ -466,6 +470,9 @@ private:
                 int indent = 15, number = 3;
                 w_.entry(indent, {"03  GA."});
                 if (level() == kInNestedGroups) w_.entry(indent += 4, {std::to_string(++number).insert(0, "0") + "  GB."});
+                // In the one group item a field of its own comes before
+                // the probe, which then is not the item's first entry.
+                if (level() == kInGroup) w_.entry(indent + 4, {"04  COLUMN PLUS 1 PIC X VALUE \":\"."});
                 std::vector<std::string> c = {"0" + std::to_string(++number) + " "};
                 for (const std::string& p : probe_clauses(false)) c.push_back(p);
                 c.back() += ".";
@@ -542,6 +549,7 @@ private:
             std::string cells;
             int end = 0;
             if (group) put(cells, 1, "<<"), end = 2;
+            if (level() == kInGroup) put(cells, 3, ":"), end = 3;
             int column = column_relative() ? end + kRelativeLine : (group ? 6 : 4);
             const int occurrences = repeated() ? 3 : 1;
             const bool present = !present_when() || probe_holds();

@@ -423,7 +423,12 @@ void DataPhase::place_entry() {
         int16_t step = rep_.step.get();
         if (step != 0 && !by_occurrence) {
             if (step > size) target -= step - size;
-            if (target < line_.column && cur_.parent_entry.get() == previous_entry_) target = line_.column;
+            // Each occurrence's space before its field shrinks to what the
+            // line leaves before the field's first column (the field
+            // before it in its group item, or the group's own start).
+            if (target < line_.column &&
+                (cur_.parent_entry.get() == previous_entry_ || low_half(cur_.fixed_offset) >= line_.column))
+                target = line_.column;
         } else if (step == 0 && simple && cur_.column_kind == '1') {
             target -= cur_.column.get() - 1;
         }

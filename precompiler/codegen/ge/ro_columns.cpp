@@ -101,6 +101,25 @@ int32_t ReportProcedures::column_statements() {
             return c == 0 ? 1 : c;
         }
     }
+    // A field repeated by its own OCCURS with STEP from a relative column, its
+    // occurrences at fixed places: the first ends its own amount on, each
+    // further one STEP columns after the one before it. A loop with
+    // DEPENDING leaves the counter where its last occurrence ended, so what
+    // follows on the line starts after that one.
+    const bool own_relative_steps = g.column_offsets == 0 && r.step.get() != 0 && r.occurs_maximum.get() != 0 &&
+                                    r.counter_name.get() != 0 && e.repetition_entry.get() == repetitions.current() &&
+                                    elementary() && line_open() && e.fixed_offset.get() != 0 &&
+                                    e.run_time_width == '0' && e.variable_size == '0';
+    if (own_relative_steps && c != 0) {
+        ch.area_b("IF ");
+        ch.item(r.counter_name.get());
+        ch.more(" > 1 ADD ");
+        ch.emit_number(r.step.get());
+        ch.more(" TO COLUMN-COUNTER ELSE ADD ");
+        ch.emit_number(c);
+        ch.more(" TO COLUMN-COUNTER");
+        return c;
+    }
     if (c != 0) {
         ch.area_b("ADD ");
         ch.emit_number(c);

@@ -78,7 +78,10 @@ void ReportProcedures::print_line() {
             } else {
                 if (g.column_mode && rr.report_mode != '0') {
                     column_size();
-                    ch.more("%UBYC.");
+                    // A wrapping line prints inside IF %UCID = 1, which a
+                    // period here would end: the print and the jump back
+                    // for the next part would then run every time.
+                    ch.more(ln.wrap_step.get() != 0 ? "%UBYC" : "%UBYC.");
                     rfct();
                 }
                 if (ln.direct_print == '0') {
