@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "qvplat/menu.h"
+#include "qvplat/utf8.h"
 #include "runtime/frames/frame.h"
 #include "runtime/panel/panel_definition.h"
 
@@ -100,14 +101,18 @@ private:
         return (state[0] == 'Y' ? MF_GRAYED : 0) | (state[1] == 'Y' ? MF_CHECKED : 0);
     }
 
-    // The text of string p in the text field, cut to 254 characters;
-    // `blank` tells whether all 255 characters of the field are blanks.
+    // The text of string p, cut to the whole characters of 254 bytes;
+    // `blank` tells whether all 255 characters of the text field are blanks.
     std::string text_of(int p, bool* blank = nullptr) {
         panel::ByteView p1(items_.p1, items_.size1), p2(items_.p2, items_.size2);
-        panel::fetch_string(f_.global->language.get(), panel::kStringMenuItem, p, panel::MutableBytes(field_), p1, p2);
-        if (blank != nullptr) *blank = std::all_of(field_.begin(), field_.end(), [](unsigned char c) { return c == ' '; });
-        field_[kTextField - 1] = 0;
-        return std::string(reinterpret_cast<const char*>(field_.data()));
+        const int language = f_.global->language.get();
+        if (blank != nullptr) {
+            panel::fetch_string(language, panel::kStringMenuItem, p, panel::MutableBytes(field_), p1, p2);
+            *blank = std::all_of(field_.begin(), field_.end(), [](unsigned char c) { return c == ' '; });
+        }
+        std::string text = panel::panel_string(language, panel::kStringMenuItem, p, p1, p2);
+        text.resize(qvplat::utf8::whole_prefix(text, std::min(text.find('\0'), kTextField - 1)));
+        return text;
     }
 
     // The header's submenu goes into the level below as a popup.

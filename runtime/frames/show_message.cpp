@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "qvplat/message_box.h"
+#include "qvplat/utf8.h"
 #include "runtime/frames/frame.h"
 #include "runtime/panel/panel_definition.h"
 
@@ -68,7 +69,7 @@ void show_message(Frame& f, std::string_view allocate_trace) {
                                                   f.header().caption_string.get(),
                                                   panel::ByteView(items.p1, items.size1),
                                                   panel::ByteView(items.p2, items.size2));
-        if (caption.size() >= kCaptionArea) caption.resize(kCaptionArea - 1);
+        caption.resize(qvplat::utf8::whole_prefix(caption, kCaptionArea - 1));
         int answer = win::MessageBoxA(c.window.get(), message_text(p1).c_str(), caption.c_str(), style);
         int16_t event = box_answer_event(answer);
         trace(f, "Custom MessageBox:         (Event)", {event});

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "qvplat/common_controls.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/frames/frame.h"
 
@@ -66,10 +67,10 @@ std::span<const panel::StatusBarCell> status_table(const Frame& f) {
 }
 
 void set_cell_text(Frame& f, int n, std::string_view text) {
-    std::string area(text.substr(0, kTextArea - 1));
+    std::string area(text.substr(0, qvplat::utf8::whole_prefix(text, kTextArea - 1)));
     win::SendMessageA(f.cell->status_bar.get(), win::SB_SETTEXT, static_cast<win::WPARAM>(n - 1),
                       reinterpret_cast<win::LPARAM>(area.c_str()));
-    trace(f, "SB:Update statusbar    (Text/Cell)", {area.substr(0, 20), n - 1});
+    trace(f, "SB:Update statusbar    (Text/Cell)", {area, n - 1});
 }
 
 int32_t average_char_width(const GlobalArea& g) {
@@ -151,18 +152,18 @@ void show_status_message(Frame& f, int16_t kind, std::string_view text) {
     Cell& c = *f.cell;
     panel::Panel1& p1 = f.panel1();
     if (kind == 3) {
-        trace(f, "SB:Load persistent text     (Text)", {text.substr(0, 20)});
+        trace(f, "SB:Load persistent text     (Text)", {text});
         std::memcpy(c.status_message.bytes, p1.message.bytes, sizeof c.status_message.bytes);
     }
     int16_t messages = c.status_slots[wm::kSlotMessages].get();
     int16_t with_errors = c.status_slots[wm::kSlotMessagesErrors].get();
     bool shown = c.status_bar.get() != 0 && (messages != 0 || with_errors != 0);
     if (shown && messages != 0) {
-        trace(f, "SB:Program message (p) (Text/Cell)", {text.substr(0, 20), messages});
+        trace(f, "SB:Program message (p) (Text/Cell)", {text, messages});
         set_cell_text(f, messages, text);
     }
     if (shown && with_errors != 0) {
-        trace(f, "SB:Program Msg  (pe)  (Text/Cell)", {text.substr(0, 20), with_errors});
+        trace(f, "SB:Program Msg  (pe)  (Text/Cell)", {text, with_errors});
         set_cell_text(f, with_errors, text);
     }
     if (shown) {
@@ -203,7 +204,7 @@ void fill_status_cells(Frame& f) {
             }
             default: continue;
         }
-        trace(f, text_trace, {std::string_view(text).substr(0, 20), number});
+        trace(f, text_trace, {text, number});
         set_cell_text(f, number, text);
     }
 }

@@ -8,6 +8,7 @@
 #include "qvplat/files.h"
 #include "qvplat/memory.h"
 #include "qvplat/shell_ui.h"
+#include "qvplat/utf8.h"
 #include "qvplat/ui_journal.h"
 #include "qvplat/window.h"
 #include "runtime/common/cobol_items.h"
@@ -195,8 +196,8 @@ bool open_document(std::string_view document_class, const std::string& document,
 
 // The help error box for a help document that nothing opened.
 void help_not_opened(std::string_view kind, const std::string& name, const std::string& refusal) {
-    std::string line3 = "\rError:\t" + std::string(kind) + name.substr(0, 150) + " could not be opened.";
-    message_box("Tavolin Help Subsystem Error", "", line3, refusal.substr(0, 199));
+    std::string line3 = "\rError:\t" + std::string(kind) + name.substr(0, qvplat::utf8::whole_prefix(name, 150)) + " could not be opened.";
+    message_box("Tavolin Help Subsystem Error", "", line3, refusal.substr(0, qvplat::utf8::whole_prefix(refusal, 199)));
 }
 
 }  // namespace
@@ -233,7 +234,7 @@ void open_help(int16_t event) {
         }
         std::string address = file + "::/" + topic + (type == "CHM" ? suffix : "") +
                               (has_number ? ".HTM#FT" + number : ".HTM");
-        trace_line("Launch HtmlHelp:", {address.substr(0, 20)});
+        trace_line("Launch HtmlHelp:", {address});
         qvplat::journal_ui("help", {"HtmlHelp", std::to_string(commands[index]), address});
     } else if (type == "HTM") {
         // The page is a place in the file: the fragment is no part of the

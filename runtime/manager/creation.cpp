@@ -8,6 +8,7 @@
 #include "qvplat/controls.h"
 #include "qvplat/memory.h"
 #include "qvplat/process.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/manager/api_calls.h"
 #include "runtime/manager/gdi_seam.h"
@@ -181,7 +182,7 @@ void put32(std::vector<unsigned char>& out, uint32_t value) {
 // A text as UTF-16 with its NUL (the code page's bytes taken one for one),
 // at most 512 characters.
 void put_text(std::vector<unsigned char>& out, std::string_view text) {
-    for (unsigned char c : text.substr(0, 511)) put16(out, c);
+    for (unsigned char c : text.substr(0, qvplat::utf8::whole_prefix(text, 511))) put16(out, c);
     put16(out, 0);
 }
 
@@ -196,7 +197,7 @@ std::vector<unsigned char> dialog_template(uint32_t style, int16_t x, int16_t y,
     constexpr size_t kFixedPart = 30;  // header, menu and class words
     size_t font_part = 6 + 2 * (face.size() + 1);
     size_t room = (kTemplateItemSize - kFixedPart - font_part) / 2;  // characters of the title with its NUL
-    if (title.size() + 1 > room) title = title.substr(0, room - 1);
+    title = title.substr(0, qvplat::utf8::whole_prefix(title, room - 1));
     std::vector<unsigned char> out;
     put16(out, 1);
     put16(out, 0xFFFF);
@@ -328,7 +329,7 @@ void create_panel_window() {
         const win::TEXTMETRICA& tm = font.metrics;
         int32_t resolution = font.resolution > 0 ? font.resolution : 96;
         auto points = static_cast<int16_t>((tm.tmHeight.get() - tm.tmInternalLeading.get()) * 72 / resolution);
-        trace_line("Font select", {font.face.substr(0, 20), points, resolution});
+        trace_line("Font select", {font.face, points, resolution});
         bool base = type == panel::kPanelBase;
         std::vector<unsigned char> tmpl = dialog_template(
             style, base ? 0 : dialog_value(p1.window_x.get()), base ? 0 : dialog_value(p1.window_y.get()),

@@ -13,6 +13,7 @@
 #include "qvplat/locale.h"
 #include "qvplat/memory.h"
 #include "qvplat/property_sheet.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/common/export.h"
 #include "runtime/frames/frame.h"
@@ -83,7 +84,7 @@ void put32(unsigned char* p, uint32_t v) { std::memcpy(p, &v, 4); }
 // the bytes of a UTF-8 caption reach the page whole (code page 28591 maps
 // every byte to itself; the ANSI table would turn some into other characters).
 std::vector<unsigned char> wide(std::string_view text) {
-    std::string cut(text.substr(0, kMaxCaption - 1));
+    std::string cut(text.substr(0, qvplat::utf8::whole_prefix(text, static_cast<size_t>(kMaxCaption - 1))));
     std::vector<win::WCHAR> out(static_cast<size_t>(kMaxCaption));
     int n = win::MultiByteToWideChar(28591, 0, cut.c_str(), -1, out.data(), kMaxCaption);
     if (n <= 0) n = 1, out[0] = 0;
@@ -333,9 +334,9 @@ win::HWND create_sheet(Cell& sheet, GlobalArea& g, uint32_t panel4_size) {
     };
     int32_t points = point_size(metric(0), metric(12), resolution, scale);
     auto weight = static_cast<int16_t>(metric(28) % 10000);
-    t.line("Font select     (Name/Points/vRes) ", {std::string_view(face).substr(0, 20), points, resolution});
+    t.line("Font select     (Name/Points/vRes) ", {face, points, resolution});
     std::string caption = panel::panel_string(g.language.get(), panel::kStringWindowTitle, 1, panel1, panel2);
-    caption.resize(std::min(caption.size(), kCaptionSize - 1));
+    caption.resize(qvplat::utf8::whole_prefix(caption, kCaptionSize - 1));
     std::memcpy(block.caption(), caption.c_str(), caption.size() + 1);
     write_template(block.page_template(), page_cx, page_cy, caption, face, static_cast<int16_t>(points), weight);
 
@@ -374,7 +375,7 @@ win::HWND create_sheet(Cell& sheet, GlobalArea& g, uint32_t panel4_size) {
         record.cell.set(address_of(&c));
         record.page.set(p);
         std::string title = panel::panel_string(g.language.get(), panel::kStringPageTitle, p, panel1, panel2);
-        title.resize(std::min<size_t>(title.size(), sizeof record.title - 1));
+        title.resize(qvplat::utf8::whole_prefix(title, sizeof record.title - 1));
         std::memcpy(record.title.bytes, title.c_str(), title.size() + 1);
 
         uint32_t page_flags = 0;

@@ -7,6 +7,7 @@
 
 #include "qvplat/controls.h"
 #include "qvplat/process.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/list_view.h"
 #include "runtime/panelwnd/panel_window.h"
@@ -246,8 +247,10 @@ void combo_selection_changed(Message& m, Control& c) {
     if (item < 1 || item > area.count) return;
     area.selection[static_cast<size_t>(item - 1)] = 'S';
     std::string_view text = area.item(item);
+    // The item as the field would hold it: whole characters, blank-padded.
     std::string current = value_text(c);
-    std::string padded(text.substr(0, current.size()));
+    std::string_view item_text = text.substr(0, text.find('\0'));
+    std::string padded(item_text.substr(0, qvplat::utf8::whole_prefix(item_text, current.size())));
     padded.resize(current.size(), ' ');
     if (padded != current) {
         store_value(c, text);
@@ -549,7 +552,7 @@ bool validate(Message& m, Control& c, win::HWND window, const std::string& typed
     }
     std::string value = parsed(m, c, typed);
     bool secret = (static_cast<uint32_t>(c.entry->style.get()) & 0x0020) != 0;
-    trace("Validation  (Raw string/Size/Base) ", {secret ? std::string("********") : typed.substr(0, 20), length, base});
+    trace("Validation  (Raw string/Size/Base) ", {secret ? std::string("********") : typed, length, base});
     std::string message;
     bool passed = false;
     for (int i = 0; i < count && !passed; ++i) {

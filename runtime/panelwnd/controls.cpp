@@ -7,6 +7,7 @@
 
 #include "qvplat/controls.h"
 #include "qvplat/memory.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/panel/panel_definition.h"
 #include "runtime/panelwnd/list_view.h"
@@ -117,7 +118,7 @@ std::string panel_text(const Message& m, int16_t type, int number) {
     Items items = items_of(*m.cell);
     std::string text = panel::panel_string(m.global->language.get(), type, number, {items.p1, items.size1},
                                            {items.p2, items.size2});
-    if (text.size() > kMaxText) text.resize(kMaxText);
+    text.resize(qvplat::utf8::whole_prefix(text, kMaxText));
     return text;
 }
 
@@ -380,7 +381,7 @@ bool control_class(Message& m, const Control& c, std::string& klass, uint32_t& s
 void register_tooltip(Message& m, int16_t type, int number, win::HWND control, const win::RECT& r) {
     std::string text = panel_text(m, type, number);
     if (text.empty() || m.global->tooltip.get() == 0) return;
-    trace("Register tooltip       (Text/hWnd)", {text.substr(0, 20), static_cast<int32_t>(control)});
+    trace("Register tooltip       (Text/hWnd)", {text, static_cast<int32_t>(control)});
     unsigned char tool[44] = {};
     auto put = [&](int at, uint32_t v) { std::memcpy(tool + at, &v, 4); };
     put(0, 44);

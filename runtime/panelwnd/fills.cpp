@@ -124,7 +124,7 @@ void fill_edit(Message& m, Control& c, bool creating) {
 void fill_multiline(Message& m, Control& c, bool creating) {
     if (!needs_repaint(m, c, creating)) return;
     trace("Raw Data-ML  (Data/Pointer/Length)",
-          {value_text(c).substr(0, 20), c.entry->data_position.get(), c.entry->data_length.get()});
+          {value_text(c), c.entry->data_position.get(), c.entry->data_length.get()});
     set_text(m, c, shown_text(m, c));
 }
 
@@ -186,7 +186,7 @@ void fill_list_box(Message& m, Control& c) {
             win::SendMessageA(window, multiple ? 0x0185 : 0x0186, multiple ? 1 : index, multiple ? static_cast<win::LPARAM>(index) : 0);
         else if (multiple)
             win::SendMessageA(window, 0x0185, 0, static_cast<win::LPARAM>(index));
-        if (tracing()) trace("Listbox Insert     (String/Select)", {text.substr(0, 20), std::string(1, static_cast<char>(selected))});
+        if (tracing()) trace("Listbox Insert     (String/Select)", {text, std::string(1, static_cast<char>(selected))});
     }
     redraw_on(window);
 }
@@ -209,7 +209,7 @@ void fill_combo_box(Message& m, Control& c) {
         auto index = static_cast<win::WPARAM>(win::SendMessageA(window, 0x0143, 0, reinterpret_cast<win::LPARAM>(text.c_str())));
         win::SendMessageA(window, 0x0151, index, i);
         if (selected == 'S') win::SendMessageA(window, 0x014E, index, 0);
-        if (tracing()) trace("COMBOBOX Insert     (String/Select)", {text.substr(0, 20), std::string(1, static_cast<char>(selected))});
+        if (tracing()) trace("COMBOBOX Insert     (String/Select)", {text, std::string(1, static_cast<char>(selected))});
     }
     combo_read_back(m, c);
     redraw_on(window);
@@ -324,7 +324,7 @@ std::string display_text(const Message& m, const Control& c, std::string_view va
     last_mask_number = c.mask_number;
     if (tracing())
         trace("Raw Data-FMT (Data/Pointer/Length) ",
-              {value_traced ? value.substr(0, 20) : std::string_view("<data not logged>"),
+              {value_traced ? value : std::string_view("<data not logged>"),
                c.entry->data_position.get(), length, family_in_words(kind)});
     if (kind == 'H') {
         static const char digits[] = "0123456789ABCDEF";

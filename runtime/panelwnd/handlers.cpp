@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "qvplat/common_controls.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/frames/notify_names.h"
 #include "runtime/panelwnd/panel_window.h"
@@ -74,13 +75,13 @@ void tooltip_text(Message& m) {
     }
     char* buffer = shared_text_buffer();
     if (buffer == nullptr) return;
-    text.resize(std::min(text.size(), kSharedTextSize - 1));
+    text.resize(qvplat::utf8::whole_prefix(text, kSharedTextSize - 1));
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     uint32_t address = shared_text_address();
     std::memcpy(info + 12, &address, 4);
     std::memset(info + 96, 0, 4);
     result_by_kind(m);
-    trace("Tooltip  (Msg/Idx/IDFrom/ID)", {text.substr(0, 20), number, static_cast<int32_t>(tool), id});
+    trace("Tooltip  (Msg/Idx/IDFrom/ID)", {text, number, static_cast<int32_t>(tool), id});
 }
 
 }  // namespace

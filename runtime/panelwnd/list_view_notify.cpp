@@ -271,7 +271,7 @@ void end_label_edit(Message& m, Control& c, ListView& v) {
     std::memset(field, 0, length);
     std::memcpy(field, stored.data(), std::min(stored.size(), length));
     v.edit_flag = 'I';
-    trace("LVLabelEdit         (Event)", {v.def.label_edit_event, stored.substr(0, 20)});
+    trace("LVLabelEdit         (Event)", {v.def.label_edit_event, stored});
     record_event(*m.cell, m.window, v.def.label_edit_event, wm::kTypeFieldOther);
     answer(m, 1);
 }

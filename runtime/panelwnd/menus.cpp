@@ -9,6 +9,7 @@
 #include "qvplat/menu.h"
 #include "qvplat/controls.h"
 #include "qvplat/files.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/panel_window.h"
 
@@ -110,7 +111,7 @@ private:
 
     std::string item_text(int number) {
         std::string text = panel_text(m_, panel::kStringMenuItem, number);
-        if (text.size() > kMaxItemText) text.resize(kMaxItemText);
+        text.resize(qvplat::utf8::whole_prefix(text, kMaxItemText));
         return text;
     }
 

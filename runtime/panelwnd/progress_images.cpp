@@ -202,7 +202,7 @@ void fill_image(Message& m, const Control& c) {
     }
     win::HBITMAP bitmap = load_picture(m, c, name, record.image_window);
     if (bitmap == 0) {
-        trace("Image not found, placeholder", {name.substr(0, 20)});
+        trace("Image not found, placeholder", {name});
         bitmap = placeholder();
     }
     record.bitmap = bitmap;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "qvplat/message_box.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/common/held_events.h"
 #include "runtime/panelwnd/panel_window.h"
@@ -141,7 +142,7 @@ void refresh_cells(Message& m, const Items& items, const std::vector<panel::Stat
 
 void set_status_part(Message& m, int part, const std::string& text) {
     if (part <= 0 || m.cell->status_bar.get() == 0) return;
-    trace("SB:Update statusbar    (Text/Cell)", {text.substr(0, 20), part});
+    trace("SB:Update statusbar    (Text/Cell)", {text, part});
     win::SendMessageA(m.cell->status_bar.get(), 0x0401, static_cast<win::WPARAM>(part - 1),
                       static_cast<win::LPARAM>(low_copy(text.c_str(), text.size() + 1)));
 }
@@ -213,16 +214,16 @@ void show_program_message(Message& m) {
         bool shown = false;
         if (kind == 3) {
             c.status_message.set(text);
-            trace("SB:Load persistent text     (Text)", {text.substr(0, 20)});
+            trace("SB:Load persistent text     (Text)", {text});
         }
         if (kind != 10 && c.status_bar.get() != 0) {
             if (part(c, wm::kSlotMessages) > 0) {
-                trace("SB:Program message (p) (Text/Cell)", {text.substr(0, 20), part(c, wm::kSlotMessages)});
+                trace("SB:Program message (p) (Text/Cell)", {text, part(c, wm::kSlotMessages)});
                 set_part(m, part(c, wm::kSlotMessages), text);
                 shown = true;
             }
             if (part(c, wm::kSlotMessagesErrors) > 0) {
-                trace("SB:Program Msg  (pe)  (Text/Cell)", {text.substr(0, 20), part(c, wm::kSlotMessagesErrors)});
+                trace("SB:Program Msg  (pe)  (Text/Cell)", {text, part(c, wm::kSlotMessagesErrors)});
                 set_part(m, part(c, wm::kSlotMessagesErrors), text);
                 shown = true;
             }
@@ -279,7 +280,7 @@ int message_box(const Message& m, std::string_view text, std::string_view captio
     // to on closing records no entry event.
     const bool returns = c.window_kind == wm::kind::kDialog && active != 0;
     if (returns) window_state(m.window).focus_returning = active;
-    std::string t(text.substr(0, 1023)), cap(caption.substr(0, 1023));
+    std::string t(text.substr(0, qvplat::utf8::whole_prefix(text, 1023))), cap(caption.substr(0, qvplat::utf8::whole_prefix(caption, 1023)));
     int answer = win::MessageBoxA(m.window, t.c_str(), cap.c_str(), style);
     if (returns) return_focus(m, active);
     return answer;

@@ -4,10 +4,13 @@
 // double-click and selection events, and the label edit's text taken back.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
+#include "qvplat/locale.h"
 #include "qvplat/memory.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/panel_window.h"
 #include "runtime/panelwnd/window_state.h"
@@ -143,7 +146,8 @@ void fill_tree(Message& m, Control& c) {
         const unsigned char* item = area.item(i);
         std::string_view raw(reinterpret_cast<const char*>(item + 3), static_cast<size_t>(d.text_length));
         if (!shown[static_cast<size_t>(i - 1)] || text == nullptr) continue;
-        std::string shown = display_text(m, item_control, raw).substr(0, kSharedTextSize - 1);
+        std::string shown = display_text(m, item_control, raw);
+        shown.resize(qvplat::utf8::whole_prefix(shown, kSharedTextSize - 1));
         std::memcpy(text, shown.c_str(), shown.size() + 1);
         win::TVINSERTSTRUCTA r{};
         std::memset(&r, 0, sizeof r);
@@ -163,7 +167,7 @@ void fill_tree(Message& m, Control& c) {
             win::SendMessageA(window, win::TVM_SELECTITEM, win::TVGN_CARET,
                               static_cast<win::LPARAM>(handles[static_cast<size_t>(i)]));
         }
-        trace("Tree Insert   (String/Level/Mask)", {shown.substr(0, 20), levels[static_cast<size_t>(i - 1)],
+        trace("Tree Insert   (String/Level/Mask)", {shown, levels[static_cast<size_t>(i - 1)],
                                                     static_cast<int32_t>(r.item.state.get())});
     }
     redraw_on(window);
@@ -236,17 +240,25 @@ void tree_notification(Message& m, Control& c, int32_t code) {
             // than the item's text); the parse then tells a cut.
             const auto room = static_cast<size_t>(std::clamp(n.item.cchTextMax.get(), 0, kLongestFieldText));
             if (code == -460) {
-                // The Unicode text, code page 1252 taken one for one below 256.
+                // The UTF-16 text as UTF-8, the encoding of every text the run time keeps.
                 const auto* wide = static_cast<const unsigned char*>(qvplat::arena_span(text_address, 2 * room));
+                std::vector<win::WCHAR> units;
                 for (size_t i = 0; wide != nullptr && i < room; ++i) {
-                    uint16_t unit = static_cast<uint16_t>(wide[2 * i] | (wide[2 * i + 1] << 8));
+                    auto unit = static_cast<win::WCHAR>(wide[2 * i] | (wide[2 * i + 1] << 8));
                     if (unit == 0) break;
-                    text += static_cast<char>(unit < 256 ? unit : '?');
+                    units.push_back(unit);
+                }
+                if (!units.empty()) {
+                    const int count = static_cast<int>(units.size());
+                    text.resize(static_cast<size_t>(
+                        std::max(win::WideCharToMultiByte(win::CP_UTF8, 0, units.data(), count, nullptr, 0, nullptr, nullptr), 0)));
+                    win::WideCharToMultiByte(win::CP_UTF8, 0, units.data(), count, text.data(),
+                                             static_cast<int>(text.size()), nullptr, nullptr);
                 }
             } else if (const auto* source = static_cast<const char*>(qvplat::arena_span(text_address, room))) {
                 text.assign(source, ::strnlen(source, room));
             }
-            trace("TVLabelEdit         (DemaskString)", {text.substr(0, 20)});
+            trace("TVLabelEdit         (DemaskString)", {text});
             const std::string typed = tracing() ? text : std::string();
             // The label is the item's text, not the field's value: it is
             // parsed at the item's length. One its kind cannot read keeps the
@@ -257,11 +269,11 @@ void tree_notification(Message& m, Control& c, int32_t code) {
                 return;
             }
             std::memset(text_field, ' ', length);
-            std::memcpy(text_field, text.data(), std::min(text.size(), length));
+            std::memcpy(text_field, text.data(), qvplat::utf8::whole_prefix(text, length));
             if (tracing()) {
                 std::string_view stored(reinterpret_cast<const char*>(text_field), length);
                 trace("ENDLABELEDIT   (Txt/Msk/Max/User)",
-                      {display_text(m, c, stored).substr(0, 20), c.mask_number, d.text_length, typed.substr(0, 15)});
+                      {display_text(m, c, stored), c.mask_number, d.text_length, typed});
             }
             m.result = 1;
             win::SetWindowLongA(m.window, win::DWL_MSGRESULT, 1);

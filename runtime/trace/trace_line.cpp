@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "qvplat/last_error.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/common/message_names.h"
 #include "runtime/trace/trace.h"
@@ -18,7 +19,7 @@ constexpr size_t kFieldOffsets[5] = {53, 73, 88, 103, 118};
 bool valid_field(int field) { return field >= 1 && field <= 5; }
 
 void put(TraceLine& line, size_t at, size_t width, std::string_view text) {
-    size_t n = std::min(text.size(), width);
+    size_t n = qvplat::utf8::whole_prefix(text, width);
     if (n > 0) std::memcpy(line.bytes() + at, text.data(), n);  // an empty view may have no storage
     std::memset(line.bytes() + at + n, ' ', width - n);
 }

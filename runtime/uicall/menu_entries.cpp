@@ -8,6 +8,7 @@
 #include "qvplat/last_error.h"
 #include "qvplat/menu.h"
 #include "qvplat/shell_ui.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/syscall/kernel_support.h"
 #include "runtime/uicall/ui_support.h"
@@ -22,7 +23,8 @@ using qv::ui::R;
 using qv::ui::REC;
 
 void append_values(Call& c) {
-    std::string text(c.items.text(5, 32767).substr(0, 20));
+    const std::string_view given = c.items.text(5, 32767);
+    std::string text(given.substr(0, qvplat::utf8::whole_prefix(given, 20)));
     for (char& ch : text)
         if (ch == '\t') ch = 'T';
     c.set_positions(1, std::string(20, ' '));

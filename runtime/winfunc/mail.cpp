@@ -4,7 +4,8 @@
 // the subject are refused when they hold CR, LF or NUL, bare CR or LF in the
 // body become line ends, body lines stay within 998 characters after
 // dot-stuffing and are never cut inside a character, display names that
-// hold quotes or address punctuation go as quoted strings, and every wait is
+// hold quotes or address punctuation go as quoted strings, names and the
+// subject beyond ASCII as encoded words (RFC 2047), and every wait is
 // bounded (RFC 5321's time-outs unless the setting QVWAPI_NET_TIMEOUT says
 // otherwise).
 #include <unistd.h>
@@ -140,10 +141,46 @@ std::vector<std::string> body_lines(std::string_view body) {
     return lines;
 }
 
-// A display name of an address header: a quoted string (quotes and
-// backslashes escaped) when `always` or when a bare name would be read as
-// more than a name (RFC 5322's specials other than the period).
+std::string base64(std::string_view bytes) {
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t at = 0; at < bytes.size(); at += 3) {
+        const size_t n = std::min<size_t>(3, bytes.size() - at);
+        uint32_t group = 0;
+        for (size_t k = 0; k < 3; ++k)
+            group = group << 8 | (k < n ? static_cast<unsigned char>(bytes[at + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(group >> (18 - 6 * k)) & 0x3F] : '=';
+    }
+    return out;
+}
+
+bool ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
+
+// A header's text beyond ASCII as RFC 2047 encoded words (header lines
+// carry ASCII only): its UTF-8 in base64, each word of whole characters and
+// at most 75 characters long, the words after the first on folded lines.
+std::string encoded_words(std::string_view text) {
+    constexpr size_t kWordBytes = 45;  // 60 base64 characters: a word of 72
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t n = qvplat::utf8::whole_prefix(text.substr(at), kWordBytes);
+        if (!out.empty()) out += "\r\n ";
+        out += "=?UTF-8?B?" + base64(text.substr(at, n)) + "?=";
+        at += n;
+    }
+    return out;
+}
+
+std::string header_text(const std::string& text) { return ascii(text) ? text : encoded_words(text); }
+
+// A display name of an address header: encoded words when it holds a
+// character beyond ASCII; else a quoted string (quotes and backslashes
+// escaped) when `always` or when a bare name would be read as more than a
+// name (RFC 5322's specials other than the period).
 std::string display_name(const std::string& name, bool always) {
+    if (!ascii(name)) return encoded_words(name);
     if (!always && name.find_first_of("()<>[]:;@\\,\"") == std::string::npos) return name;
     std::string quoted = "\"";
     for (char ch : name) {
@@ -221,7 +258,7 @@ Ending send_mail_function(Call& c) {
         recipient_name.text.empty() ? "To: <" + recipient.text + ">"
                                     : "To: " + display_name(recipient_name.text, true) + " <" + recipient.text + ">",
         "From: " + display_name(sender_name.text, false) + " <" + sender.text + ">",
-        "Subject: " + subject.text,
+        "Subject: " + header_text(subject.text),
         "User-Agent: Tavolin SMTP API Agent V 1.0 ",
         "",
     };

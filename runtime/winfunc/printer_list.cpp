@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qvplat/memory.h"
+#include "qvplat/utf8.h"
 #include "runtime/syscall/memory.h"
 #include "runtime/syscall/process.h"
 #include "runtime/uicall/print_entries.h"
@@ -55,7 +56,8 @@ void put_text(unsigned char* field, size_t width, const unsigned char* record, i
     const uint32_t address = word(record, index);
     if (address == 0) return;
     const char* text = reinterpret_cast<const char*>(static_cast<uintptr_t>(address));
-    size_t length = std::min(::strnlen(text, 1000), width);
+    const std::string_view whole(text, ::strnlen(text, 1000));
+    const size_t length = qvplat::utf8::whole_prefix(whole, width);
     std::memset(field, ' ', width);
     std::memcpy(field, text, length);
 }

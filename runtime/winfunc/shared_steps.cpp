@@ -63,8 +63,7 @@ std::string text_item(std::string_view text, size_t room) {
 }
 
 void set_message(ApiControlBlock& block, std::string_view message, char pad) {
-    block.message.fill(pad);
-    std::memcpy(block.message.bytes, message.data(), std::min(message.size(), sizeof block.message.bytes));
+    block.message.set(message, pad);
 }
 
 Ending refuse(ApiControlBlock& block, std::string_view message) {

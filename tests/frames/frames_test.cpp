@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,73 @@ TEST_F(FrameTest, MessageBoxRequestsBecomeTheAnswersEvents) {
         EXPECT_EQ(main.control().message_kind.bytes[0], 0);
         EXPECT_EQ(main.control().message_kind.bytes[1], 0);
         call(main, kActionClose);
+    }
+}
+
+// A panel text longer than the room the run time keeps for it (a menu item,
+// a box's caption, a dialog's title) is cut between two characters: the
+// character that would straddle the end is left out whole. Each text leads
+// with 0, 1 or 2 letters before its 名s, so one of them puts a 名 across
+// whatever the room is.
+TEST_F(FrameTest, PanelTextsLongerThanTheirRoomAreCutBetweenCharacters) {
+    struct Case {
+        const char* what;
+        size_t least;  // the shortest the kept text may be
+        size_t most;   // the room
+        std::function<std::string(const std::string& text)> shown;
+    };
+    auto text_of = [](size_t lead) {
+        std::string text(lead, 'a');
+        for (int k = 0; k < 400; ++k) text += "\xE5\x90\x8D";
+        return text;
+    };
+    const Case cases[] = {
+        {"menu item", 252, 254,
+         [this](const std::string& text) {
+             Panel main = main_with([&](PanelBuilder& b) {
+                 b.add_menu({.level = 1, .event = 0}, {"&File"});
+                 b.add_menu({.level = 2, .event = 5}, {text});
+             });
+             call(main, kActionDisplayReturn);
+             std::vector<qvplat::MenuItemView> bar = qvplat::menu_items(win::GetMenu(main.window()));
+             std::string shown = bar.empty() ? "" : qvplat::menu_items(bar[0].id).at(0).text;
+             call(main, kActionClose);
+             return shown;
+         }},
+        {"message box caption", 1021, 1023,
+         [this](const std::string& text) {
+             Panel main = main_with([&](PanelBuilder& b) { b.caption_string(static_cast<int16_t>(b.add_string(6, {text}))); });
+             main.control().message.set("Save the order?");
+             main.control().message_kind.set("00");
+             qvplat::queue_box_answers({1});
+             call(main, kActionDisplay);
+             std::string shown = boxes().empty() ? "" : boxes().back().caption;
+             call(main, kActionClose);
+             return shown;
+         }},
+        {"dialog title", 400, 600,
+         [this](const std::string& text) {
+             Panel main = main_panel();
+             PanelBuilder b = popup_builder();
+             b.title({text});
+             Panel pop{b.build()};
+             start_over_with(main, pop);
+             std::vector<char> title(2000, '\0');
+             win::GetWindowTextA(pop.window(), title.data(), static_cast<int>(title.size()));
+             call(pop, kActionClose);
+             return std::string(title.data());
+         }},
+    };
+    for (const Case& c : cases) {
+        for (size_t lead : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(lead) + " letters first");
+            const std::string text = text_of(lead);
+            const std::string shown = c.shown(text);
+            EXPECT_EQ(text.substr(0, shown.size()), shown) << "not the text's start";
+            EXPECT_EQ((shown.size() - std::min(shown.size(), lead)) % 3, 0u) << "a 名 cut in " << shown.size() << " bytes";
+            EXPECT_GE(shown.size(), c.least);
+            EXPECT_LE(shown.size(), c.most);
+        }
     }
 }
 

@@ -168,6 +168,30 @@ TEST(Painter, EdgesHaveTheClassicColours) {
     EXPECT_EQ(s.pixel(15, 15), kWhite);  // no BF_MIDDLE: inside untouched
 }
 
+// A character the face lacks (名; é is the face's own) is drawn from an
+// installed font that holds it, never left as an empty cell, and the text
+// after it goes on in the face's own font.
+TEST(Painter, ACharacterTheFaceLacksIsDrawnFromAFontThatHoldsIt) {
+    struct Case {
+        std::string before, character, after;
+    };
+    const Case cases[] = {{"", "\xE5\x90\x8D", ""}, {"", "\xC3\xA9", ""}, {"a", "\xE5\x90\x8D", "b"}};
+    const auto& model = qvplat::FontModel::default_gui();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before + c.character + c.after);
+        Surface s(80, 30, kWhite);
+        DcState st;
+        st.back_mode = kTransparent;
+        Painter p(s, st);
+        p.text_out({10, 5}, c.before + c.character + c.after);
+        const int32_t from = 10 + model.text_extent(c.before).cx, to = 10 + model.text_extent(c.before + c.character).cx;
+        EXPECT_GT(count_other(s, {from, 0, to, 30}, kWhite), 8) << "the character's cell has ink";
+        if (!c.after.empty()) {
+            EXPECT_GT(count_other(s, {to, 0, 80, 30}, kWhite), 4) << "so has the text after it";
+        }
+    }
+}
+
 TEST(Painter, TextIsAsWideAsTheFontModelSays) {
     const std::string texts[] = {"Hello, World", "iiiii", "WWWWW", "Name: 123"};
     for (const std::string& text : texts) {

@@ -3,6 +3,7 @@
 // displays that fill them again.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "qvplat/controls.h"
@@ -106,6 +107,31 @@ TEST_F(ListSelectionTest, TheApplicationsSelectionAndAPersonsChoiceSurviveTheFil
             EXPECT_EQ(value(p, 8), "Gamma   ");
         }
     }
+}
+
+// A combo box whose item is longer than its field: choosing the item the
+// field already holds (cut between two characters, "Caf" of "Café") changes
+// nothing, so the field is not marked changed and gives no selection event.
+TEST_F(ListSelectionTest, ChoosingTheItemTheFieldHoldsCutChangesNothing) {
+    PanelBuilder b("CHOICE", kPanelPopup);
+    b.title({"Choice"}).working_set(1).window(10, 10, 200, 120).fields(1);
+    b.add_control({.type = kControlComboBox, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 60,
+                   .style = kTabStop | kDropDownList, .value_length = 4, .data_length = 2 + 2 + 2 * 8,
+                   .extension = list_descriptor(2, 8), .format_kind = 'A', .options = 0x0200});
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 110, .y = 80,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel p{b.build()};
+    put_list(p.items, 1, {"Caf\xC3\xA9", "Tea"}, 8, std::string("\0\0", 2));
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "Caf ", 4);
+    Panel main = main_panel();
+    start_over_with(main, p);
+    script("select " + std::to_string(kListId) + " 0\nclick \"OK\"\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 77) << "no selection event before the OK";
+    EXPECT_EQ(value(p, 4), "Caf ");
+    EXPECT_NE(p.items.panel1[static_cast<size_t>(p.items.attribute_area + 4)], 'M') << "the field is not changed";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
@@ -919,6 +920,46 @@ TEST_F(PanelWindowTest, LabelEditsKeepTheLabelOnEnterDropItOnEscapeAndKeepTab) {
     EXPECT_TRUE(logged("ENDLABELEDIT   (Txt/Msk/Max/User)")) << "the label kept, as the panel window traces it";
     unsetenv("QV_20T");
     unsetenv("QV_20P00");
+    call(tree, kActionClose);
+}
+
+// A label edit that ends with the Unicode notification gives its UTF-16
+// text back as UTF-8 (a pair of surrogates as one character), cut between
+// two characters to the item's text.
+TEST_F(PanelWindowTest, AUnicodeLabelEditKeepsItsTextAsUtf8) {
+    Panel main = main_panel();
+    Panel tree = tree_panel();
+    call(main, kActionDisplayReturn);
+    call(tree, kActionDisplayReturn);
+    win::HWND window = static_cast<win::HWND>(tree.control().window.get());
+    const size_t text = static_cast<size_t>(tree.items.data_areas[0]) + 2 + 6 + 3;
+    auto label = [&] { return std::string(reinterpret_cast<const char*>(tree.items.panel3.data() + text), 8); };
+    const uint32_t handle = win::GlobalAlloc(win::GMEM_FIXED | win::GMEM_ZEROINIT, 64);
+    const uint32_t address = win::GlobalLock(handle);
+    struct Case {
+        std::u16string typed;
+        std::string stored;
+    } cases[] = {
+        {u"Caf\u00E9\u540D", "Caf\xC3\xA9\xE5\x90\x8D"},
+        {u"\U0001F600ab", "\xF0\x9F\x98\x80" "ab  "},
+        {u"Caf\u00E9s\u540D", "Caf\xC3\xA9s  "},
+    };
+    for (const Case& c : cases) {
+        auto* units = reinterpret_cast<char16_t*>(static_cast<uintptr_t>(address));
+        std::memset(units, 0, 64);
+        std::memcpy(units, c.typed.data(), c.typed.size() * 2);
+        win::NMTVDISPINFOA n{};
+        n.hdr.hwndFrom.set(win::GetDlgItem(window, 101));
+        n.hdr.idFrom.set(101);
+        n.hdr.code.set(static_cast<uint32_t>(-460));  // TVN_ENDLABELEDITW
+        n.item.pszText.set(address);
+        n.item.cchTextMax.set(16);
+        n.item.lParam.set(1);
+        win::SendMessageA(window, win::WM_NOTIFY, 101, reinterpret_cast<win::LPARAM>(&n));
+        EXPECT_EQ(label(), c.stored);
+    }
+    win::GlobalUnlock(handle);
+    win::GlobalFree(handle);
     call(tree, kActionClose);
 }
 

@@ -62,6 +62,35 @@ TEST_F(BarsTest, TextBeyondAsciiReachesEveryTextKindWhole) {
     }
 }
 
+// A combo box with a case style changes the case of what is typed into its
+// edit, letters beyond ASCII whole, as an edit of the matching style does.
+TEST_F(BarsTest, ACaseStyledComboBoxChangesTheCaseOfWhatIsTyped) {
+    struct Case {
+        const char* name;
+        const char* cls;
+        DWORD style;
+        const char* shown;
+    };
+    const char* const upper = "GR\u00dc\u00dfE CAF\u00c9 \u20ac\u540d\u524d";
+    const Case cases[] = {
+        {"drop-down, upper case", "ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_UPPERCASE, upper},
+        {"simple, upper case", "ComboBox", CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_UPPERCASE, upper},
+        {"drop-down, lower case", "ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_LOWERCASE,
+         "gr\u00fc\u00dfe caf\u00e9 \u20ac\u540d\u524d"},
+        {"edit, upper case", "Edit", ES_AUTOHSCROLL | ES_UPPERCASE, upper},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND p = panel();
+        HWND field = child(c.cls, WS_TABSTOP | c.style, 10, 10, 200, 120, p, 101);
+        SetFocus(field);
+        qvplat::reset_scripted_user();
+        run_script("text \"" + kTyped + "\"\n");
+        EXPECT_EQ(text_of(field), c.shown);
+        DestroyWindow(p);
+    }
+}
+
 // The limit counts bytes and takes whole characters: a character that does
 // not fit whole is left out, typed or pasted.
 TEST_F(BarsTest, TheLimitTakesWholeCharactersOnly) {

@@ -238,7 +238,9 @@ TEST_F(MailTest, ScriptedServerTranscript) {
 
 // Texts beyond ASCII and with quotes reach the server whole: a body line is
 // cut at a character's start, never inside one; a name with quotes or with
-// characters that end a name in an address header is sent as a quoted string.
+// characters that end a name in an address header is sent as a quoted string,
+// and a name or subject beyond ASCII as an encoded word (header lines are
+// ASCII).
 TEST_F(MailTest, NamesAndLongLinesKeepTheirCharacters) {
     auto chars = [](int n) {  // n characters of 3 bytes
         std::string s;
@@ -254,12 +256,29 @@ TEST_F(MailTest, NamesAndLongLinesKeepTheirCharacters) {
     EXPECT_EQ(rc(), 1) << message();
     peer_.finish(5);
     std::string got = slurp(record_);
-    EXPECT_NE(got.find("\r\nTo: \"Caf\u00e9 \\\"q\\\" \\\\x\" <ann@example.org>\r\n"
-                       "From: \"Smith, Ann\" <payroll@example.org>\r\nSubject: R\u00e9sum\u00e9 \"Q3\"\r\n"),
+    EXPECT_NE(got.find("\r\nTo: =?UTF-8?B?Q2Fmw6kgInEiIFx4?= <ann@example.org>\r\n"
+                       "From: \"Smith, Ann\" <payroll@example.org>\r\nSubject: =?UTF-8?B?UsOpc3Vtw6kgIlEzIg==?=\r\n"),
               std::string::npos)
         << got;
     EXPECT_NE(got.find("\r\n\r\n" + chars(332) + "\r\n" + chars(68) + "\r\n.." + chars(332) + "\r\n" + chars(68) +
                        "\r\n\r\n.\r\nQUIT\r\n"),
+              std::string::npos)
+        << got;
+}
+
+// A subject too long for one encoded word goes as several on folded lines,
+// each of whole characters.
+TEST_F(MailTest, ALongSubjectBeyondAsciiIsFoldedIntoWordsOfWholeCharacters) {
+    std::string subject = "a";
+    for (int k = 0; k < 29; ++k) subject += "\u540d";
+    mail_->subject.set(subject);
+    scripted("ok");
+    send();
+    EXPECT_EQ(rc(), 1) << message();
+    peer_.finish(5);
+    std::string got = slurp(record_);
+    EXPECT_NE(got.find("\r\nSubject: =?UTF-8?B?YeWQjeWQjeWQjeWQjeWQjeWQjeWQjeWQjeWQjeWQjeWQjeWQjeWQjeWQjQ==?=\r\n"
+                       " =?UTF-8?B?5ZCN5ZCN5ZCN5ZCN5ZCN5ZCN5ZCN5ZCN5ZCN5ZCN5ZCN5ZCN5ZCN5ZCN5ZCN?=\r\nUser-Agent: "),
               std::string::npos)
         << got;
 }

@@ -38,7 +38,9 @@
 #include "runtime/uicall/menu_entries.h"
 #include "runtime/uicall/messages.h"
 #include "runtime/uicall/window_entries.h"
+#include "runtime/trace/trace.h"
 #include "runtime/winfunc/function_records.h"
+#include "runtime/winfunc/service.h"
 #include "tests/support/cobol.h"
 #include "tests/winfunc/winfunc_fixture.h"
 
@@ -1408,6 +1410,48 @@ TEST_F(TextPaths, EveryExportedEntryKeepsEveryTextWhole) { run_rows(entry_rows()
 TEST_F(TextPaths, EveryNumberedFunctionKeepsEveryTextWholeThroughQVWAPI) { run_rows(function_rows(), "QVWAPI"); }
 
 TEST_F(TextPaths, EveryNumberedFunctionKeepsEveryTextWholeThroughQK_WINAPI) { run_rows(function_rows(), "QK_WINAPI"); }
+
+// A text cut to a record's field or to a column of a trace line keeps whole
+// characters: the 名 that would straddle the field's end is left out whole
+// and the field is padded in its place.
+TEST_F(TextPaths, ATextCutToItsFieldEndsBetweenCharacters) {
+    struct Case {
+        const char* what;
+        size_t room;
+        std::function<std::string(const std::string& text)> kept;
+    };
+    auto trimmed = [](std::string_view field) { return std::string(field.substr(0, field.find_last_not_of(' ') + 1)); };
+    const Case cases[] = {
+        {"the control block's message", 255,
+         [&](const std::string& t) {
+             qv::winfunc::set_message(block_, t);
+             return trimmed(block_.message.view());
+         }},
+        {"a trace line's text", 35,
+         [&](const std::string& t) {
+             qv::TraceLine line;
+             qv::trace::compose(line, t, {});
+             return trimmed(line.text.view());
+         }},
+        {"a trace line's first value column", 20,
+         [&](const std::string& t) {
+             qv::TraceLine line;
+             qv::trace::compose(line, "Text", {t});
+             return trimmed(line.field1.view());
+         }},
+        {"a trace line's second value column", 15,
+         [&](const std::string& t) {
+             qv::TraceLine line;
+             qv::trace::compose(line, "Text", {1, t});
+             return trimmed(line.field2.view());
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string fits(c.room - 1, 'a');
+        EXPECT_EQ(c.kept(fits + "\xE5\x90\x8D\xE5\x90\x8D"), fits) << c.what;
+        EXPECT_EQ(c.kept(fits + "z\xE5\x90\x8D"), fits + "z") << c.what << ": a text that fits is kept whole";
+    }
+}
 
 }  // namespace
 }  // namespace qvtest

@@ -71,7 +71,8 @@ inline constexpr UINT LBN_SELCHANGE = 1, LBN_DBLCLK = 2, LBN_SELCANCEL = 3, LBN_
 // ---- combo boxes ---------------------------------------------------------------
 
 inline constexpr DWORD CBS_SIMPLE = 1, CBS_DROPDOWN = 2, CBS_DROPDOWNLIST = 3, CBS_AUTOHSCROLL = 0x40,
-                       CBS_SORT = 0x100, CBS_HASSTRINGS = 0x200;
+                       CBS_SORT = 0x100, CBS_HASSTRINGS = 0x200, CBS_UPPERCASE = 0x2000,
+                       CBS_LOWERCASE = 0x4000;
 inline constexpr LRESULT CB_OKAY = 0, CB_ERR = -1, CB_ERRSPACE = -2;
 inline constexpr UINT CB_GETEDITSEL = 0x140, CB_LIMITTEXT = 0x141, CB_SETEDITSEL = 0x142, CB_ADDSTRING = 0x143,
                       CB_DELETESTRING = 0x144, CB_DIR = 0x145, CB_GETCOUNT = 0x146, CB_GETCURSEL = 0x147,

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "qvplat/utf8.h"
+
 namespace qv {
 
 // A number in native (little-endian) byte order, at any alignment.
@@ -74,9 +76,10 @@ struct Text {
         while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
         return v;
     }
-    // Stores `value`, cut to N characters, padded with `pad`.
+    // Stores `value`, cut to the whole characters that fit N bytes, padded
+    // with `pad`.
     void set(std::string_view value, char pad = ' ') {
-        size_t n = std::min(value.size(), N);
+        size_t n = qvplat::utf8::whole_prefix(value, N);
         if (n > 0) std::memcpy(bytes, value.data(), n);  // an empty view may carry no storage
         std::memset(bytes + n, pad, N - n);
     }

@@ -1,7 +1,8 @@
 // Realised fonts: DejaVu Sans (DejaVu Sans Mono for fixed pitch) found
 // through fontconfig, opened by cairo's FreeType back end, glyphs drawn
 // without anti-aliasing and placed by the font model's advances rather than
-// the face's own.
+// the face's own. A character DejaVu lacks comes from the font fontconfig
+// picks for it, scaled alike.
 #include "glyph_cache.h"
 
 #include "code_page.h"
@@ -63,6 +64,41 @@ std::string font_file(bool mono, bool bold, bool italic) {
     return file;
 }
 
+// The file of the font fontconfig picks for `code` in the face's pitch,
+// weight and slant; empty when no installed font holds the character.
+std::string fallback_file(char32_t code, bool mono, bool bold, bool italic) {
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, code);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(mono ? "monospace" : "sans-serif"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    FcCharSet* held = nullptr;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetCharSet(match, FC_CHARSET, 0, &held) == FcResultMatch && FcCharSetHasChar(held, code) &&
+        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<char*>(path);
+    if (match) FcPatternDestroy(match);
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+cairo_font_face_t* face_of_file(const std::string& file) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
+    FcPatternAddInteger(pattern, FC_INDEX, 0);
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
+    return face;
+}
+
 cairo_font_face_t* open_face(bool mono, bool bold, bool italic) {
     std::string file = font_file(mono, bold, italic);
     if (file.empty()) {
@@ -72,12 +108,32 @@ cairo_font_face_t* open_face(bool mono, bool bold, bool italic) {
         });
         return nullptr;
     }
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
-    FcPatternAddInteger(pattern, FC_INDEX, 0);
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
-    FcPatternDestroy(pattern);
-    return face;
+    return face_of_file(file);
+}
+
+// `font_face` at `em` pixels, unhinted in colour and position as every
+// face of the drawing core.
+cairo_scaled_font_t* scaled(cairo_font_face_t* font_face, double em) {
+    cairo_matrix_t size;
+    cairo_matrix_t identity;
+    cairo_matrix_init_scale(&size, em, em);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_scaled_font_t* font = cairo_scaled_font_create(font_face, &size, &identity, options);
+    cairo_font_options_destroy(options);
+    return font;
+}
+
+// The glyph index of `code` in `font`, 0 when it has none.
+unsigned long glyph_index(cairo_scaled_font_t* font, char32_t code) {
+    FT_Face ft = cairo_ft_scaled_font_lock_face(font);
+    if (!ft) return 0;
+    const unsigned long index = FT_Get_Char_Index(ft, code);
+    cairo_ft_scaled_font_unlock_face(font);
+    return index;
 }
 
 std::unique_ptr<GlyphFace> realise(const FontSpec& spec) {
@@ -90,17 +146,9 @@ std::unique_ptr<GlyphFace> realise(const FontSpec& spec) {
     if (!font_face) return face;
 
     // The em square is the cell height less the internal leading.
-    double em = m.height - m.internal_leading;
-    cairo_matrix_t size;
-    cairo_matrix_t identity;
-    cairo_matrix_init_scale(&size, em, em);
-    cairo_matrix_init_identity(&identity);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    face->font = cairo_scaled_font_create(font_face, &size, &identity, options);
-    cairo_font_options_destroy(options);
+    face->em = m.height - m.internal_leading;
+    face->spec = spec;
+    face->font = scaled(font_face, face->em);
     cairo_font_face_destroy(font_face);
 
     for (unsigned byte = 0x20; byte < 0x80; ++byte) {
@@ -110,10 +158,13 @@ std::unique_ptr<GlyphFace> realise(const FontSpec& spec) {
     return face;
 }
 
-// The glyphs found so far of every face, by face and character.
+// The glyphs found so far of every face, by face and character, and the
+// fonts other than the faces' own that some of them come from, by face and
+// file.
 struct GlyphTable {
     std::mutex lock;
     std::map<std::pair<const GlyphFace*, char32_t>, Glyph> found;
+    std::map<std::pair<const GlyphFace*, std::string>, cairo_scaled_font_t*> fallbacks;
 };
 
 GlyphTable& glyph_table() {
@@ -139,15 +190,27 @@ Glyph GlyphFace::find_glyph(std::string_view text, size_t at) const {
     std::lock_guard<std::mutex> guard(table.lock);
     auto [it, added] = table.found.try_emplace({this, code});
     if (!added) return it->second;
-    FT_Face ft = cairo_ft_scaled_font_lock_face(font);
-    if (!ft) return {};
-    if (unsigned long index = FT_Get_Char_Index(ft, code)) {
+    cairo_scaled_font_t* from = font;
+    unsigned long index = glyph_index(font, code);
+    if (index == 0) {
+        const std::string file = fallback_file(code, spec.fixed_pitch, spec.weight >= 700, spec.italic);
+        if (!file.empty()) {
+            cairo_scaled_font_t*& other = table.fallbacks[{this, file}];
+            if (!other) {
+                cairo_font_face_t* other_face = face_of_file(file);
+                other = scaled(other_face, em);
+                cairo_font_face_destroy(other_face);
+            }
+            from = other;
+            index = glyph_index(other, code);
+        }
+    }
+    if (index != 0) {
         cairo_glyph_t glyph{index, 0, 0};
         cairo_text_extents_t extents;
-        cairo_scaled_font_glyph_extents(font, &glyph, 1, &extents);
-        it->second = {index, static_cast<int32_t>(std::lround((cell - extents.x_advance) / 2))};
+        cairo_scaled_font_glyph_extents(from, &glyph, 1, &extents);
+        it->second = {index, static_cast<int32_t>(std::lround((cell - extents.x_advance) / 2)), from == font ? nullptr : from};
     }
-    cairo_ft_scaled_font_unlock_face(font);
     return it->second;
 }
 

@@ -1,6 +1,7 @@
 // Realised fonts of the drawing core: the DejaVu Sans face at a font
 // model's size, with each character's glyph and its place inside the model's
-// advance cell worked out on first use.
+// advance cell worked out on first use; a character the face lacks is taken
+// from a font that fontconfig finds holding it (CJK text, for one).
 #pragma once
 
 #include <array>
@@ -13,15 +14,19 @@ typedef struct _cairo_scaled_font cairo_scaled_font_t;
 
 namespace qvplat::paint {
 
-// A character's glyph index (0: nothing to draw) and the whole-pixel offset
-// of its origin from the left of its cell.
+// A character's glyph index (0: nothing to draw), the whole-pixel offset of
+// its origin from the left of its cell, and the font it is drawn from (none:
+// the face's own).
 struct Glyph {
     unsigned long index = 0;
     int32_t offset = 0;
+    cairo_scaled_font_t* font = nullptr;
 };
 
 struct GlyphFace {
     cairo_scaled_font_t* font = nullptr;
+    double em = 0;   // the size the face's fonts are scaled to
+    FontSpec spec{};  // what the face was made for
     FontModel model = FontModel::default_gui();
     int32_t baseline = 0;  // from the top of the cell
     std::array<Glyph, 128> ascii{};  // worked out when the face is made

@@ -91,19 +91,32 @@ TextSize Painter::text_extent(std::string_view text) const { return state_.font.
 void Painter::draw_glyphs(Point cell, std::string_view text, Color color) {
     sync_clip();
     const GlyphFace& face = glyph_face(state_.font);
+    // The glyphs go out in runs of one font: the face's own, or the one a
+    // character it lacks was found in.
     thread_local std::vector<cairo_glyph_t> glyphs;
     glyphs.clear();
+    cairo_scaled_font_t* run_font = face.font;
+    cairo_set_source_rgb(cr_, red(color) / 255.0, green(color) / 255.0, blue(color) / 255.0);
+    auto show_run = [&] {
+        if (glyphs.empty() || !run_font) return;
+        cairo_set_scaled_font(cr_, run_font);
+        cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+        glyphs.clear();
+    };
     int32_t x = cell.x;
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph g = face.glyph_at(text, i);
-        if (g.index != 0) glyphs.push_back({g.index, double(x + g.offset), double(cell.y + face.baseline)});
+        if (g.index != 0) {
+            cairo_scaled_font_t* font = g.font ? g.font : face.font;
+            if (font != run_font) {
+                show_run();
+                run_font = font;
+            }
+            glyphs.push_back({g.index, double(x + g.offset), double(cell.y + face.baseline)});
+        }
         x += face.model.char_width(static_cast<unsigned char>(text[i]));
     }
-    if (!glyphs.empty() && face.font) {
-        cairo_set_scaled_font(cr_, face.font);
-        cairo_set_source_rgb(cr_, red(color) / 255.0, green(color) / 255.0, blue(color) / 255.0);
-        cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
-    }
+    show_run();
     const FontTextMetrics& m = face.model.metrics();
     if (state_.font.underline) fill_device({cell.x, cell.y + m.ascent + 1, x, cell.y + m.ascent + 2}, color);
     if (state_.font.strikeout) {

@@ -360,8 +360,11 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             }
             if (kind(*w) != CBS_DROPDOWNLIST) {
                 const paint::Rect r = edit_place(*w);
-                c.edit = win::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, r.left, r.top,
-                                              r.width(), r.height(), h, kComboEditId, 0, nullptr);
+                // The case styles are the edit's: what is typed or put there changes case.
+                const DWORD cased = (w->style & CBS_UPPERCASE ? ES_UPPERCASE : 0) |
+                                    (w->style & CBS_LOWERCASE ? ES_LOWERCASE : 0);
+                c.edit = win::CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | cased, r.left,
+                                              r.top, r.width(), r.height(), h, kComboEditId, 0, nullptr);
                 if (c.edit)
                     win::SetWindowLongA(c.edit, GWL_WNDPROC, static_cast<int32_t>(procedure_token(combo_edit_proc)));
             }
