@@ -25,6 +25,7 @@
 #include "qvplat/handles.h"
 #include "qvplat/last_error.h"
 #include "qvplat/memory.h"
+#include "qvplat/paths.h"
 #include "runtime/common/cobol_items.h"
 #include "runtime/common/export.h"
 #include "runtime/remote/nio_internal.h"
@@ -403,6 +404,12 @@ bool serve_file_request(NetworkRequestBlock& block, const unsigned char* body, s
                                  : std::string(open_name);
     if (name.empty() || !offered.contains(name)) return end('F', "File not offered to this session");
     uint32_t handle = open_file(name, win::GENERIC_READ, win::FILE_SHARE_READ, win::OPEN_EXISTING);
+    if (handle == win::INVALID_HANDLE_VALUE || handle == 0) {
+        // Programs hand names over upper-cased: the file is found as an image
+        // control finds its picture on this machine, whatever its name's case.
+        const std::string any_case = qvplat::find_ignoring_case(qvplat::native_path(name));
+        if (!any_case.empty()) handle = open_file(any_case, win::GENERIC_READ, win::FILE_SHARE_READ, win::OPEN_EXISTING);
+    }
     if (handle == win::INVALID_HANDLE_VALUE || handle == 0)
         return end('F', "Open INPUT failed; I/O error: " + signed9(last_error()));
     struct stat st {};

@@ -238,6 +238,49 @@ TEST_F(RemoteSessionTest, FilesAreServedOnlyWhenTheirNameTravelled) {
               2);
 }
 
+// Programs hand file names over upper-cased, as the image controls find
+// them on this machine: a file kept as pics/logo.png is served for the name
+// PICS/LOGO.PNG that travelled, an exact name still winning over its kin.
+TEST_F(RemoteSessionTest, ANameThatTravelledIsServedWhateverTheCaseOfItsFile) {
+    qvtest::TempDir files;
+    std::filesystem::create_directory(files / "pics");
+    { std::ofstream(files / "pics" / "logo.png") << "image bytes"; }
+    { std::ofstream(files / "pics" / "Note.txt") << "the note"; }
+    { std::ofstream(files / "pics" / "note.txt") << "its kin"; }
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {(files / "PICS" / "LOGO.PNG").string(), "FDimage bytes"},
+        {(files / "pics" / "Note.txt").string(), "FDthe note"},
+    };
+    qvtest::Panel p = order_panel();
+    std::string names;
+    for (const auto& c : cases) names += '\0' + c.first;
+    names += '\0';
+    ASSERT_GE(p.items.panel4.size(), 60 + names.size());
+    std::memcpy(p.items.panel4.data() + 60, names.data(), names.size());
+    std::vector<std::string> answers;
+    Display display(port_, [&](Display& d) {
+        auto five = d.panel_call();
+        for (const auto& c : cases) {
+            qv::remote::FileHeader fi{};
+            fi.file_name.set(c.first, '\0');
+            d.send("FI", std::string(reinterpret_cast<const char*>(&fi), sizeof fi));
+            for (std::string r = d.next(); !r.empty(); r = d.next()) {
+                answers.push_back(r);
+                if (r.substr(0, 2) == "FE") break;
+            }
+        }
+        d.send("P1", five[2].substr(2));
+        d.send("P3", five[3].substr(2));
+        d.send("P4", five[4].substr(2));
+    });
+    call(p);
+    ASSERT_EQ(answers.size(), 2 * cases.size());
+    for (size_t k = 0; k < cases.size(); ++k) {
+        EXPECT_EQ(answers[2 * k], cases[k].second) << cases[k].first;
+        EXPECT_EQ(answers[2 * k + 1].substr(0, 3), "FE?") << cases[k].first;
+    }
+}
+
 // A long session sends many texts that look like names (amounts, dates):
 // the names of the call being shown must still be served when earlier
 // calls filled the session's list.

@@ -19,6 +19,13 @@ namespace qvplat {
 
 std::string native_path(std::string_view windows_path);
 
+// The file or folder a Linux path names when each of its parts may differ in
+// case from the name on disk, as the names of Windows programs do (they come
+// upper-cased): a part that exists as written is taken as it is, else the
+// first entry its folder lists whose name differs from it only in the case
+// of its ASCII letters. Empty when some part has no such entry.
+std::string find_ignoring_case(std::string_view path);
+
 // A name (of a mutex, a key container, a resource) as one safe file name:
 // letters, digits, "_", "-" and "." stay, every other byte becomes %XX; an
 // empty name or one starting with "." gets a "%" in front; a very long one is

@@ -3,7 +3,9 @@
 
 #include "qvplat/environment.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <functional>
 
 namespace qvplat {
@@ -14,7 +16,39 @@ bool has_drive(std::string_view path) {
     return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
 
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
 }  // namespace
+
+std::string find_ignoring_case(std::string_view path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path wanted(path);
+    if (fs::exists(wanted, error)) return std::string(path);
+    fs::path found = wanted.root_path();
+    for (const fs::path& part : wanted.relative_path()) {
+        if (part.empty() || part == "." || part == ".." || fs::exists(found / part, error)) {
+            found /= part;
+            continue;
+        }
+        const std::string name = part.string();
+        bool matched = false;
+        for (fs::directory_iterator it(found.empty() ? fs::path(".") : found, error), end; !error && it != end;
+             it.increment(error)) {
+            if (same_ignoring_case(it->path().filename().string(), name)) {
+                found /= it->path().filename();
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) return {};
+    }
+    return found.string();
+}
 
 std::string native_path(std::string_view windows_path) {
     std::string out;
