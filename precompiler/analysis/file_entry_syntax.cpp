@@ -179,6 +179,8 @@ bool fd_entry_fault(const std::vector<EntryToken>& tokens, EntryFault* fault) {
             return r.fault(fault);
         }
     }
+    // Without its period the FD runs into the entry after it.
+    if (!r.is(".")) return r.fault_expecting(fault, ".");
     return false;
 }
 

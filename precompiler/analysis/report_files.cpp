@@ -337,12 +337,25 @@ void ReportAnalysis::select_entries() {
     }
 }
 
+namespace {
+
+// Words that begin what follows the file entries in area A.
+bool begins_next_part(std::string_view word) {
+    for (std::string_view header : {"WORKING-STORAGE", "LOCAL-STORAGE", "LINKAGE", "REPORT", "SCREEN", "COMMUNICATION",
+                                    "PROCEDURE", "END", "IDENTIFICATION", "ID", "I-O-CONTROL", "FD", "SD"})
+        if (word == header) return true;
+    return !word.empty() && word.front() >= '0' && word.front() <= '9';
+}
+
+}  // namespace
+
 void ReportAnalysis::check_entry_form(bool select) {
     const uint32_t kept = ch_->position();
     std::vector<EntryToken> tokens;
     for (int n = 0; n < 100000; ++n) {
         ch_->take(1);
-        if (ch_->ended() || (n > 0 && ch_->area_a())) break;
+        // An entry may go on in area A; an entry or header there ends it.
+        if (ch_->ended() || (n > 0 && ch_->area_a() && begins_next_part(ch_->text()))) break;
         tokens.push_back({std::string(ch_->text()), ch_->line(), ch_->literal()});
         if (ch_->is(".") && !ch_->literal()) break;
     }
@@ -356,9 +369,10 @@ void ReportAnalysis::check_entry_form(bool select) {
     ch_->set_line(line);
 }
 
+// In area A after the file entries only a header may stand.
 void ReportAnalysis::stray_word() {
-    if (ch_->ended() || ch_->area_a()) return;
-    diagnostic_with(3, ch_->text());
+    if (ch_->ended()) return;
+    if (!ch_->area_a() || !begins_next_part(ch_->text())) diagnostic_with(3, ch_->text());
 }
 
 // The circular search from the current file entry; an empty table has no

@@ -454,6 +454,7 @@ void Scanner::input_output() {
         ch_->copy();
         paragraph_period();
         ++state_->io_state;
+        if (scan_state_ == 0) stray_word(false);
         check_after_header();
     } else if (scan_state_ == scan::kSelect) {
         io_point();
@@ -496,7 +497,22 @@ void Scanner::select_entries() {
         classify();
         for (int n = 0; copy_flag_ && n < 1000000; ++n) copy_pass_through();
     }
+    if (scan_state_ == 0) stray_word(false);
     if (keep) ch_->end_capture();
+}
+
+void Scanner::stray_word(bool area_a_too) {
+    if (!report_writer()) return;
+    const uint32_t kept = ch_->position();
+    const uint32_t line = ch_->line();
+    ch_->take(1);
+    if (!ch_->ended() && (area_a_too || !ch_->area_a())) {
+        ch_->open_diagnostic(3);
+        ch_->append_word(ch_->text());
+        ch_->issue_diagnostic();
+    }
+    ch_->set_position(kept);
+    ch_->set_line(line);
 }
 
 // The SELECT entry at the read position, copied through its period; false

@@ -234,10 +234,13 @@ TEST_F(Analysis, FileEntriesInAFormCobcRefuses) {
         {"ASSIGN operand missing", "    SELECT PRT ASSIGN TO.", fd, {}, {"6:3", "13:213"}},
         {"no ASSIGN", "    SELECT PRT ORGANIZATION LINE SEQUENTIAL.", fd, {}, {"6:3", "13:213"}},
         {"TYPE IS IS", "    SELECT PRT ASSIGN TO \"o\" TYPE IS IS LASER.", fd, {}, {"6:3", "13:213"}},
+        {"a word after the period", "    SELECT PRT ASSIGN TO \"o\". LINE", fd, {}, {"6:3", "13:213"}},
+        {"a word before SELECT", "    PRT SELECT ASSIGN TO \"o\".", fd, {}, {"6:3", "5:6", "13:213"}},
         {"FD twice", select, "FD FD PRT REPORT SALES.", {}, {"9:3", "13:213"}},
         {"FD name twice", select, "FD PRT PRT REPORT SALES.", {}, {"9:3", "13:213"}},
         {"REPORT IS IS", select, "FD PRT REPORT IS IS SALES.", {}, {"9:3", "13:213"}},
         {"IS after the FD's period", select, "FD PRT REPORT SALES. IS", {}, {"9:3", "13:213"}},
+        {"FD without its period", select, "FD PRT REPORT SALES", {}, {"9:3", "9:8", "13:213"}},
         {"accepted forms",
          "    SELECT OPTIONAL PRT ASSIGN TO \"o\" LINE SEQUENTIAL\n"
          "           ACCESS MODE IS SEQUENTIAL FILE STATUS IS FS OF S\n"

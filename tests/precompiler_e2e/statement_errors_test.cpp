@@ -620,6 +620,36 @@ TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
         EXPECT_NE(r.err.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << r.err;
 }
 
+// OPEN and CLOSE statements that cobc refuses are reported at their lines:
+// an OPEN without its mode word, a statement that names no file, a name that
+// no FD of the program describes (as a statement cut short leaves it).
+TEST_F(StatementErrors, OpenAndCloseThatCobcRefusesAreReportedAtTheirLines) {
+    struct {
+        const char* written;
+        const char* instead;
+        const char* said;
+    } const cases[] = {
+        {"OPEN OUTPUT PRN.", "OPEN PRN.", "9 INPUT, OUTPUT, I-O or EXTEND expected"},
+        {"OPEN OUTPUT PRN.", "OPEN OPEN OUTPUT PRN.", "9 INPUT, OUTPUT, I-O or EXTEND expected"},
+        {"OPEN OUTPUT PRN.", "OPEN OUTPUT.", "9 file name expected"},
+        {"OPEN OUTPUT PRN.", "OPEN OUTPUT PR.", "3 word missing or not expected here: PR"},
+        {"CLOSE PRN.", "CLOSE.", "9 file name expected"},
+        {"CLOSE PRN.", "CLOSE RPT PRN.", "3 word missing or not expected here: RPT"},
+    };
+    for (const auto& c : cases) {
+        std::string source = report_program(false, "IGT");
+        const size_t at = source.find(c.written);
+        ASSERT_NE(at, std::string::npos) << c.written;
+        source.replace(at, std::string(c.written).size(), c.instead);
+        const long line = std::count(source.begin(), source.begin() + static_cast<long>(at), '\n') + 1;
+        qvtest::write_file(dir / "files.cob", source);
+        auto r = ybrw("files");
+        EXPECT_EQ(r.exit_code, 1) << c.instead << "\n" << r.err;
+        const std::string said = "files.cob:" + std::to_string(line) + ": error: " + c.said + "\n";
+        EXPECT_NE(r.err.find(said), std::string::npos) << c.instead << ": " << said << r.err;
+    }
+}
+
 // Report statements in the plain section a USE procedure performs, and in
 // an error procedure that stays in the DECLARATIVES, are refused at their
 // lines (136) as in the USE section itself: passed on as written, they

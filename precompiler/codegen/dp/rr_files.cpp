@@ -51,6 +51,12 @@ bool StatementRewriting::open_statement() {
     operand_start = ch.handle_field();
     const int mode = mode_of(look());
     if (mode == 0) {
+        // cobc refuses an OPEN without its mode word; the statement is still
+        // left as written.
+        const uint32_t at = line();
+        set_line(saved_line);
+        diagnostic_with(9, "INPUT, OUTPUT, I-O or EXTEND");
+        set_line(at);
         ch.set_handle_field(statement_handle);
         copy();
         ch.set_handle_field(operand_start);
@@ -67,8 +73,15 @@ bool StatementRewriting::open_statement() {
 void StatementRewriting::file_list(bool open) {
     verb_written = false;
     mode_written = false;
+    int named = 0;  // file operands read
     for (int guard = 0; guard < 100000; ++guard) {
         if (!read_operand()) {
+            if (named == 0) {
+                const uint32_t at = line();
+                set_line(saved_line);
+                diagnostic_with(9, "file name");
+                set_line(at);
+            }
             look();
             return;
         }
@@ -79,6 +92,7 @@ void StatementRewriting::file_list(bool open) {
             mode_written = false;
             continue;
         }
+        ++named;
         const int16_t f = file_lookup();
         const int16_t global = f == 0 ? global_entry(name.substr(0, 30), kGlobalFile) : 0;
         if (global != 0) {
@@ -98,6 +112,10 @@ void StatementRewriting::file_list(bool open) {
                 look();
                 return;
             }
+            // Every FD and SD of a program with a REPORT SECTION is in the
+            // file table; only a contained program may name files it does
+            // not describe (GLOBAL files of the programs around it).
+            if (sw(st::kReportSection) != '0' && state_i16(st::kNestingLevel) <= 1) diagnostic_with(3, name);
             pass_file_through(open);
         } else {
             ReportFileRecord& file = files.rec();
