@@ -114,6 +114,10 @@ public:
     // (the word is then handed back to the statement loop).
     bool read_operand();
     void statement_end(char kind);
+    // Diagnostic 2 when the sentence after the statement is a report, group
+    // or file name alone, which cobc takes for a paragraph of that name.
+    void lone_name_after();
+    bool names_report_item(const std::string& word);
     void program_end();
     void placeholder();
 

@@ -21,6 +21,18 @@ int mode_of(const std::string& word) {
     return 0;
 }
 
+// A word that can follow a statement without a verb of the verb table before
+// it: a scope terminator or a phrase of the statement around (AT END, NOT ON
+// ...), or a word of double-byte characters. Such a word after an OPEN or
+// CLOSE is not taken for a file name the program lacks.
+bool may_follow_statement(const std::string& word) {
+    for (const char* w : {"NOT", "AT", "ON", "INVALID", "EXCEPTION", "OVERFLOW", "SIZE", "ELSE", "WHEN", "THEN"})
+        if (word == w) return true;
+    for (unsigned char c : word)
+        if (c >= 0x80) return true;
+    return word.rfind("END-", 0) == 0;
+}
+
 }  // namespace
 
 // How many words of the phrase that may follow a file operand come next, 0
@@ -102,6 +114,11 @@ void StatementRewriting::file_list(bool open) {
             verb_written = false;
             mode_written = false;
         } else if (f == 0) {
+            // Every FD and SD of a program with a REPORT SECTION is in the
+            // file table; only a contained program may name files it does
+            // not describe (GLOBAL files of the programs around it).
+            if (sw(st::kReportSection) != '0' && state_i16(st::kNestingLevel) <= 1 && !may_follow_statement(name))
+                diagnostic_with(3, name);
             if (sw(st::kDoubleByte) != '0' && operand_count > 1) {
                 // A word that is no file of this program (a GLOBAL file of a
                 // containing program among them) ends the list: the rest is
@@ -112,10 +129,6 @@ void StatementRewriting::file_list(bool open) {
                 look();
                 return;
             }
-            // Every FD and SD of a program with a REPORT SECTION is in the
-            // file table; only a contained program may name files it does
-            // not describe (GLOBAL files of the programs around it).
-            if (sw(st::kReportSection) != '0' && state_i16(st::kNestingLevel) <= 1) diagnostic_with(3, name);
             pass_file_through(open);
         } else {
             ReportFileRecord& file = files.rec();

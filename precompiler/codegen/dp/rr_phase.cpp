@@ -300,6 +300,30 @@ void StatementRewriting::statement_end(char kind) {
     if (kind == 'a' && operand_count == 0) ch.diagnostic_at(137, saved_line);
     if ((kind == 'a' || kind == 'b') && (period || look() == "ERROR")) expected_errors();
     if (!output) placeholder();
+    lone_name_after();
+}
+
+// A statement whose verb was dropped or whose last operand was written twice
+// (`CLOSE PRN. PRN.`) leaves the name as a sentence of its own.
+void StatementRewriting::lone_name_after() {
+    const int32_t kept = ch.handle_field();
+    const uint32_t kept_line = line();
+    if (take() != ".") {
+        ch.set_handle_field(kept);
+        look();
+        set_line(kept_line);
+        return;
+    }
+    const std::string word = take();
+    const uint32_t at = line();
+    const bool alone = !word.empty() && token_mark() != '2' && take() == ".";
+    ch.set_handle_field(kept);
+    look();
+    if (alone && names_report_item(word)) {
+        set_line(at);
+        diagnostic_with(2, word);
+    }
+    set_line(kept_line);
 }
 
 void StatementRewriting::placeholder() {
