@@ -83,20 +83,39 @@ private:
 
 }  // namespace
 
+// A literal cut off at the end of its line: not closed by its quote.
+bool open_literal(const std::vector<EntryToken>& tokens, EntryFault* fault) {
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& t = tokens[i].text;
+        const size_t quote = t.find_first_of("\"'");
+        if (!tokens[i].literal || quote == std::string::npos) continue;
+        if (t.size() < quote + 2 || t.back() != t[quote]) {
+            *fault = {i, t};
+            return true;
+        }
+    }
+    return false;
+}
+
 bool select_entry_fault(const std::vector<EntryToken>& tokens, EntryFault* fault) {
+    if (open_literal(tokens, fault)) return true;
     Reader r(tokens);
     r.take("SELECT");
     r.take("OPTIONAL");
     if (!r.take_name()) return r.fault_expecting(fault, "file name");
-    bool assigned = false;
+    bool assigned = false, organized = false;
     while (!r.end()) {
         if (r.take("ASSIGN")) {
+            // One name or literal, after a device word when one is given.
             r.take_any({"TO", "USING"});
             r.take_any({"EXTERNAL", "DYNAMIC", "VARYING"});
-            if (!r.literal() && !r.name()) return r.fault_expecting(fault, "ASSIGN operand");
-            while (r.literal() || r.name()) r.next();
+            const bool device = r.take_any({"DISK", "PRINTER", "PRINT", "KEYBOARD", "DISPLAY", "TAPE", "RANDOM"});
+            if (r.literal() || r.name()) r.next();
+            else if (!device) return r.fault_expecting(fault, "ASSIGN operand");
             assigned = true;
         } else if (r.is_any({"ORGANIZATION", "LINE", "SEQUENTIAL", "RELATIVE", "INDEXED"})) {
+            if (organized) return r.fault(fault);
+            organized = true;
             if (r.take("ORGANIZATION")) r.take("IS");
             if (r.take_any({"LINE", "RECORD"})) {
                 r.take("BINARY");
@@ -138,6 +157,7 @@ bool select_entry_fault(const std::vector<EntryToken>& tokens, EntryFault* fault
 }
 
 bool fd_entry_fault(const std::vector<EntryToken>& tokens, EntryFault* fault) {
+    if (open_literal(tokens, fault)) return true;
     Reader r(tokens);
     r.take("FD");
     if (!r.take_name()) return r.fault_expecting(fault, "file name");

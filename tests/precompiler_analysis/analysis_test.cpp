@@ -233,6 +233,10 @@ TEST_F(Analysis, FileEntriesInAFormCobcRefuses) {
         {"file name twice", "    SELECT PRT PRT ASSIGN TO \"o\".", fd, {}, {"6:3", "13:213"}},
         {"ASSIGN operand missing", "    SELECT PRT ASSIGN TO.", fd, {}, {"6:3", "13:213"}},
         {"no ASSIGN", "    SELECT PRT ORGANIZATION LINE SEQUENTIAL.", fd, {}, {"6:3", "13:213"}},
+        {"two ASSIGN literals", "    SELECT PRT ASSIGN TO \"o\" \"o\".", fd, {}, {"6:3", "13:213"}},
+        {"SEQUENTIAL twice", "    SELECT PRT ASSIGN \"o\" LINE SEQUENTIAL SEQUENTIAL.", fd, {}, {"6:3", "13:213"}},
+        {"literal cut off", "    SELECT PRT ASSIGN TO \"out\n           ORGANIZATION LINE SEQUENTIAL.", fd, {},
+         {"6:3", "14:213"}},
         {"TYPE IS IS", "    SELECT PRT ASSIGN TO \"o\" TYPE IS IS LASER.", fd, {}, {"6:3", "13:213"}},
         {"a word after the period", "    SELECT PRT ASSIGN TO \"o\". LINE", fd, {}, {"6:3", "13:213"}},
         {"a word before SELECT", "    PRT SELECT ASSIGN TO \"o\".", fd, {}, {"6:3", "5:6", "13:213"}},
@@ -242,7 +246,7 @@ TEST_F(Analysis, FileEntriesInAFormCobcRefuses) {
         {"IS after the FD's period", select, "FD PRT REPORT SALES. IS", {}, {"9:3", "13:213"}},
         {"FD without its period", select, "FD PRT REPORT SALES", {}, {"9:3", "9:8", "13:213"}},
         {"accepted forms",
-         "    SELECT OPTIONAL PRT ASSIGN TO \"o\" LINE SEQUENTIAL\n"
+         "    SELECT OPTIONAL PRT ASSIGN TO DISK \"o\" LINE SEQUENTIAL\n"
          "           ACCESS MODE IS SEQUENTIAL FILE STATUS IS FS OF S\n"
          "           RESERVE 2 AREAS TYPE IS LASER.",
          "FD PRT IS GLOBAL LABEL RECORDS ARE STANDARD\n"

@@ -631,6 +631,7 @@ TEST_F(StatementErrors, ReportStatementsThatCobcRefusesAreReportedAtTheirLines) 
         const char* written;
         const char* instead;
         const char* said;  // nullptr: accepted
+        int below = 0;     // the line of the error below the first line replaced
     } const cases[] = {
         {"OPEN OUTPUT PRN.", "OPEN PRN.", "9 INPUT, OUTPUT, I-O or EXTEND expected"},
         {"OPEN OUTPUT PRN.", "OPEN OPEN OUTPUT PRN.", "9 INPUT, OUTPUT, I-O or EXTEND expected"},
@@ -641,14 +642,19 @@ TEST_F(StatementErrors, ReportStatementsThatCobcRefusesAreReportedAtTheirLines) 
         {"CLOSE PRN.", "CLOSE PRN O", "3 word missing or not expected here: O"},
         {"CLOSE PRN.", "CLOSE PRN. PRN.", "2 PRN is not allowed here"},
         {"INITIATE RPT.", "RPT.", "2 RPT is not allowed here"},
+        {"TERMINATE RPT.", "RPT TERMINATE.", "2 RPT is not allowed here"},
         {"CLOSE PRN.", "IF W-N > 0 CLOSE PRN END-IF.", nullptr},
+        {"PROCEDURE DIVISION.\n",
+         "PROCEDURE DIVISION.\n       DECLARATIVES.\n       U SECTION.\n           USE BEFORE REPORTING D-LINE.\n"
+         "           SUPPRESS PR.\n       END DECLARATIVES.\n       M SECTION.\n",
+         "9 PRINTING expected", 4},
     };
     for (const auto& c : cases) {
         std::string source = report_program(false, "IGT");
         const size_t at = source.find(c.written);
         ASSERT_NE(at, std::string::npos) << c.written;
         source.replace(at, std::string(c.written).size(), c.instead);
-        const long line = std::count(source.begin(), source.begin() + static_cast<long>(at), '\n') + 1;
+        const long line = std::count(source.begin(), source.begin() + static_cast<long>(at), '\n') + 1 + c.below;
         qvtest::write_file(dir / "stmts.cob", source);
         auto r = ybrw("stmts");
         if (c.said == nullptr) {
