@@ -306,7 +306,7 @@ Mutant mutant(uint64_t number) {
     m.text = join(lines);
     m.region = region_of(split(p.text), at);
     if (m.region == Region::Statement) {
-        const std::string& written = split(p.text)[at];
+        const std::string written = split(p.text)[at];
         for (const auto& [column, word] : tokens(written)) {
             std::string w = word;
             if (!w.empty() && w.back() == '.') w.pop_back();
