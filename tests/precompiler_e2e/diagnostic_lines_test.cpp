@@ -135,6 +135,16 @@ const DiagnosticCase kCases[] = {
      "SOURCE W-A + /",
      {"error: 84 operand or expression in error"},
      {}},
+    // The operators are + - * /: an exponent is refused at its line, not
+    // taken for an operand that names nothing (416) with the number after it
+    // for a level number.
+    {"exponent",
+     "REPORT IS R1",
+     {"RD  R1 PAGE LIMIT 20.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 9999 SOURCE W-A ** 2."},
+     {"D1"},
+     "SOURCE W-A **",
+     {"error: 84 operand or expression in error"},
+     {}},
     // A sign may stand before an operand, after another operator too.
     {"signs",
      "REPORT IS R1",
