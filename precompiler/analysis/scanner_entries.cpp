@@ -90,8 +90,11 @@ void Scanner::note_data_entry(int level) {
     common_->line_kind.set(kind);
     ch_->restore(token);
     condition_names().note_entry(level, name, occurs);
-    if (level != 88)
-        condition_names().note_digits(name, picture_integer_digits(picture), picture_decimal_digits(picture));
+    if (level != 88) {
+        const int digits = picture_integer_digits(picture), decimals = picture_decimal_digits(picture);
+        condition_names().note_digits(name, digits, decimals);
+        condition_names().note_alphanumeric(name, !picture.empty() && digits == 0 && decimals == 0);
+    }
 }
 
 // The PICTURE string of the entry whose name was just read ("" without one),
