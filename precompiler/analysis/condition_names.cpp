@@ -11,6 +11,7 @@ void ConditionNames::clear() {
     digits_.clear();
     decimals_.clear();
     dimensions_.clear();
+    alphanumeric_.clear();
 }
 
 int ConditionNames::dimensions_of(std::string_view name) const {
@@ -26,6 +27,12 @@ void ConditionNames::note_digits(std::string_view name, int digits, int decimals
     auto d = decimals_.find(name);
     if (d == decimals_.end()) decimals_.emplace(std::string(name), decimals);
     else d->second = std::max(d->second, decimals);
+}
+
+void ConditionNames::note_alphanumeric(std::string_view name, bool alphanumeric) {
+    if (name.empty()) return;
+    auto [it, added] = alphanumeric_.emplace(std::string(name), alphanumeric);
+    if (!added) it->second = it->second && alphanumeric;
 }
 
 int ConditionNames::decimals_of(std::string_view name) const {

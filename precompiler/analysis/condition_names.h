@@ -34,6 +34,13 @@ public:
     // The most decimal digits any entry named `name` may hold (0 when not
     // known).
     int decimals_of(std::string_view name) const;
+    // An entry whose picture holds no digit position (X, A, N): no number.
+    void note_alphanumeric(std::string_view name, bool alphanumeric);
+    // Whether every data entry named `name` has such a picture.
+    bool alphanumeric(std::string_view name) const {
+        auto it = alphanumeric_.find(name);
+        return it != alphanumeric_.end() && it->second;
+    }
     // Whether a data entry (not a condition-name) of that name was noted.
     bool data_name(std::string_view name) const { return digits_.find(name) != digits_.end(); }
     // True when `name`, qualified by `qualifiers` (innermost first, as written
@@ -55,6 +62,7 @@ private:
     std::map<std::string, int, std::less<>> digits_;  // 0 once an entry of the name has no picture
     std::map<std::string, int, std::less<>> decimals_;
     std::map<std::string, int, std::less<>> dimensions_;
+    std::map<std::string, bool, std::less<>> alphanumeric_;
 };
 
 // The integer digits a picture string allows: every digit position before

@@ -28,7 +28,10 @@ void NameReferences::clear() {
 std::vector<NameReferences::Reference> NameReferences::take_undefined() {
     std::vector<Reference> undefined;
     for (Reference& use : uses_) {
-        if (condition_names().data_name(use.name) || report_names_.count(use.name) != 0 || register_name(use.name))
+        const bool report_name = report_names_.count(use.name) != 0;
+        use.alphanumeric = use.use == Use::Sum && !report_name && condition_names().alphanumeric(use.name);
+        if (!use.alphanumeric &&
+            (condition_names().data_name(use.name) || report_name || register_name(use.name)))
             continue;
         undefined.push_back(std::move(use));
     }

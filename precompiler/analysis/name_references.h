@@ -21,6 +21,7 @@ public:
         std::string name;
         uint32_t line;
         Use use;
+        bool alphanumeric = false;  // a SUM of items that hold no number
     };
 
     // Forgets every name (a new source).
@@ -35,7 +36,8 @@ public:
     void note_report_name(std::string_view name) { report_names_.emplace(name); }
     void note_use(std::string_view name, uint32_t line, Use use) { uses_.push_back({std::string(name), line, use}); }
     // The uses noted since the last call whose names neither the data
-    // entries, the REPORT SECTION nor the registers define; the uses are
+    // entries, the REPORT SECTION nor the registers define, and the SUM uses
+    // of items that hold no number (marked `alphanumeric`); the uses are
     // forgotten.
     std::vector<Reference> take_undefined();
 

@@ -62,7 +62,7 @@ bool ReportAnalysis::data_section_follows() {
 }
 
 // The SOURCE, SUM and CONTROL names of the REPORT SECTION that nothing
-// defines, each said at its line. Not when the data names are not all known:
+// defines, and SUM names of items that hold no number, each said at its line. Not when the data names are not all known:
 // the scanner passed data text it did not read entry by entry, or the
 // program's own WORKING-STORAGE may follow the REPORT SECTION.
 void ReportAnalysis::undefined_names(bool data_may_follow) {
@@ -71,6 +71,10 @@ void ReportAnalysis::undefined_names(bool data_may_follow) {
     const uint32_t line = ch_->line();
     for (const NameReferences::Reference& r : undefined) {
         ch_->set_line(r.line);
+        if (r.alphanumeric) {
+            ch_->diagnostic(293);
+            continue;
+        }
         switch (r.use) {
         case NameReferences::Use::Sum: diagnostic_with(86, r.name); break;
         case NameReferences::Use::Source: diagnostic_with(416, r.name); break;

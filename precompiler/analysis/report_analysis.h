@@ -82,6 +82,12 @@ private:
     bool keyed_report(int16_t operation, std::string_view name);
     void shared_report();
     void select_entries();
+    // Diagnostic 3 at the word where the SELECT (or FD) entry at the read
+    // position departs from the form the compiler takes; the read position
+    // stays.
+    void check_entry_form(bool select);
+    // Diagnostic 3 for a word in area B where an entry should begin.
+    void stray_word();
     void select_entry(int ordinal);
     void print_call_text(std::string_view mode_name, bool using_flag);
     void finish_select(bool batch, bool external);

@@ -5,10 +5,12 @@
 // buffers, file assignments), and the report record set-up around an RD:
 // the report name step, the made-up print file and print record, the
 // clearing of a report record, the report mode flags and the page check.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "precompiler/analysis/condition_names.h"
+#include "precompiler/analysis/file_entry_syntax.h"
 #include "precompiler/analysis/report_analysis.h"
 
 namespace ybrw::analysis {
@@ -44,7 +46,11 @@ void ReportAnalysis::report_files() {
         ch_->set_position(text);
         for (long guard = 0; guard < 100000; ++guard) {
             ch_->look();
-            if (!ch_->is("FD") && !ch_->is("SD")) break;
+            if (!ch_->is("FD") && !ch_->is("SD")) {
+                stray_word();
+                break;
+            }
+            if (ch_->is("FD")) check_entry_form(false);
             fd_entry();
         }
     }
@@ -321,12 +327,52 @@ void ReportAnalysis::select_entries() {
     for (long guard = 0; guard < 100000; ++guard) {
         ch_->look();
         if (ch_->is("SELECT")) {
+            check_entry_form(true);
             select_entry(++ordinal);
         } else {
             if (ch_->area_a() || ch_->length() == 0) return;
+            stray_word();
             ch_->skip_through('.');
         }
     }
+}
+
+namespace {
+
+// Words that begin what follows the file entries in area A.
+bool begins_next_part(std::string_view word) {
+    for (std::string_view header : {"WORKING-STORAGE", "LOCAL-STORAGE", "LINKAGE", "REPORT", "SCREEN", "COMMUNICATION",
+                                    "PROCEDURE", "END", "IDENTIFICATION", "ID", "I-O-CONTROL", "FD", "SD"})
+        if (word == header) return true;
+    return !word.empty() && word.front() >= '0' && word.front() <= '9';
+}
+
+}  // namespace
+
+void ReportAnalysis::check_entry_form(bool select) {
+    const uint32_t kept = ch_->position();
+    std::vector<EntryToken> tokens;
+    for (int n = 0; n < 100000; ++n) {
+        ch_->take(1);
+        // An entry may go on in area A; an entry or header there ends it.
+        if (ch_->ended() || (n > 0 && ch_->area_a() && begins_next_part(ch_->text()))) break;
+        tokens.push_back({std::string(ch_->text()), ch_->line(), ch_->literal()});
+        if (ch_->is(".") && !ch_->literal()) break;
+    }
+    ch_->set_position(kept);
+    ch_->look();
+    EntryFault fault;
+    if (tokens.empty() || !(select ? select_entry_fault(tokens, &fault) : fd_entry_fault(tokens, &fault))) return;
+    const uint32_t line = ch_->line();
+    ch_->set_line(tokens[std::min(fault.at, tokens.size() - 1)].line);
+    diagnostic_with(3, fault.word);
+    ch_->set_line(line);
+}
+
+// In area A after the file entries only a header may stand.
+void ReportAnalysis::stray_word() {
+    if (ch_->ended()) return;
+    if (!ch_->area_a() || !begins_next_part(ch_->text())) diagnostic_with(3, ch_->text());
 }
 
 // The circular search from the current file entry; an empty table has no

@@ -175,6 +175,8 @@ Scanner::Stage Scanner::file_entries(bool resumed) {
                 continue;
             }
             classify();
+            // A word in area A that begins no header or entry: one before an FD.
+            if (scan_state_ == 0) stray_word(true);
             check_after_header();
             if (scan_state_ == scan::kUnlistedBeforeWs) unlisted_section();
             if (scan_state_ == scan::kDataEntry) continue;

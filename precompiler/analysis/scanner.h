@@ -129,6 +129,10 @@ private:
     void input_output();
     void io_point();
     void select_entries();
+    // Diagnostic 3 for the word at the read position, which begins no entry
+    // where one must begin (cobc would take it for the start of the
+    // procedures); a word in area A counts when `area_a_too`.
+    void stray_word(bool area_a_too);
     void begin_file_piece();
     void end_file_piece();
     void constant_section();

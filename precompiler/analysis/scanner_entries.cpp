@@ -90,8 +90,11 @@ void Scanner::note_data_entry(int level) {
     common_->line_kind.set(kind);
     ch_->restore(token);
     condition_names().note_entry(level, name, occurs);
-    if (level != 88)
-        condition_names().note_digits(name, picture_integer_digits(picture), picture_decimal_digits(picture));
+    if (level != 88) {
+        const int digits = picture_integer_digits(picture), decimals = picture_decimal_digits(picture);
+        condition_names().note_digits(name, digits, decimals);
+        condition_names().note_alphanumeric(name, !picture.empty() && digits == 0 && decimals == 0);
+    }
 }
 
 // The PICTURE string of the entry whose name was just read ("" without one),
@@ -454,6 +457,7 @@ void Scanner::input_output() {
         ch_->copy();
         paragraph_period();
         ++state_->io_state;
+        if (scan_state_ == 0) stray_word(false);
         check_after_header();
     } else if (scan_state_ == scan::kSelect) {
         io_point();
@@ -496,7 +500,22 @@ void Scanner::select_entries() {
         classify();
         for (int n = 0; copy_flag_ && n < 1000000; ++n) copy_pass_through();
     }
+    if (scan_state_ == 0) stray_word(false);
     if (keep) ch_->end_capture();
+}
+
+void Scanner::stray_word(bool area_a_too) {
+    if (!report_writer()) return;
+    const uint32_t kept = ch_->position();
+    const uint32_t line = ch_->line();
+    ch_->take(1);
+    if (!ch_->ended() && (area_a_too || !ch_->area_a())) {
+        ch_->open_diagnostic(3);
+        ch_->append_word(ch_->text());
+        ch_->issue_diagnostic();
+    }
+    ch_->set_position(kept);
+    ch_->set_line(line);
 }
 
 // The SELECT entry at the read position, copied through its period; false

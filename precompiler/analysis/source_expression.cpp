@@ -62,6 +62,14 @@ bool ReportAnalysis::source_expression() {
         const Punctuation punctuation = take_punctuation(after_operand);
         if (punctuation == Punctuation::Taken) continue;
         if (punctuation == Punctuation::Ends) break;
+        // The operators are + - * /: an exponent is refused at its line and
+        // read over as if it were one of them.
+        if (after_operand && code_ == code::kUserWord && token_ == "**") {
+            ch_->diagnostic(84);
+            consume();
+            after_operand = false;
+            continue;
+        }
         if (after_operand && op_.depth == 0) break;
         if (was_first && code_ == code::kUserWord && token_ == "NONE") {
             consume();

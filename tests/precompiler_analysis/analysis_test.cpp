@@ -220,6 +220,42 @@ TEST_F(Analysis, ReportFiles) {
     });
 }
 
+// SELECT and FD entries that cobc refuses, each reported at the word where
+// the entry departs from its form (the SELECT is line 6, the FD line 9),
+// and forms cobc takes that pass.
+TEST_F(Analysis, FileEntriesInAFormCobcRefuses) {
+    const std::string select = "    SELECT PRT ASSIGN TO \"o\".";
+    const std::string fd = "FD PRT REPORT SALES.";
+    run_file_cases({
+        {"IS twice", "    SELECT PRT ASSIGN TO \"o\" ORGANIZATION IS IS LINE SEQUENTIAL.", fd, {}, {"6:3", "13:213"}},
+        {"LINE and SEQUENTIAL swapped", "    SELECT PRT ASSIGN \"o\" ORGANIZATION SEQUENTIAL LINE.", fd, {},
+         {"6:3", "13:213"}},
+        {"file name twice", "    SELECT PRT PRT ASSIGN TO \"o\".", fd, {}, {"6:3", "13:213"}},
+        {"ASSIGN operand missing", "    SELECT PRT ASSIGN TO.", fd, {}, {"6:3", "13:213"}},
+        {"no ASSIGN", "    SELECT PRT ORGANIZATION LINE SEQUENTIAL.", fd, {}, {"6:3", "13:213"}},
+        {"two ASSIGN literals", "    SELECT PRT ASSIGN TO \"o\" \"o\".", fd, {}, {"6:3", "13:213"}},
+        {"SEQUENTIAL twice", "    SELECT PRT ASSIGN \"o\" LINE SEQUENTIAL SEQUENTIAL.", fd, {}, {"6:3", "13:213"}},
+        {"literal cut off", "    SELECT PRT ASSIGN TO \"out\n           ORGANIZATION LINE SEQUENTIAL.", fd, {},
+         {"6:3", "14:213"}},
+        {"TYPE IS IS", "    SELECT PRT ASSIGN TO \"o\" TYPE IS IS LASER.", fd, {}, {"6:3", "13:213"}},
+        {"a word after the period", "    SELECT PRT ASSIGN TO \"o\". LINE", fd, {}, {"6:3", "13:213"}},
+        {"a word before SELECT", "    PRT SELECT ASSIGN TO \"o\".", fd, {}, {"6:3", "5:6", "13:213"}},
+        {"FD twice", select, "FD FD PRT REPORT SALES.", {}, {"9:3", "13:213"}},
+        {"FD name twice", select, "FD PRT PRT REPORT SALES.", {}, {"9:3", "13:213"}},
+        {"REPORT IS IS", select, "FD PRT REPORT IS IS SALES.", {}, {"9:3", "13:213"}},
+        {"IS after the FD's period", select, "FD PRT REPORT SALES. IS", {}, {"9:3", "13:213"}},
+        {"FD without its period", select, "FD PRT REPORT SALES", {}, {"9:3", "9:8", "13:213"}},
+        {"accepted forms",
+         "    SELECT OPTIONAL PRT ASSIGN TO DISK \"o\" LINE SEQUENTIAL\n"
+         "           ACCESS MODE IS SEQUENTIAL FILE STATUS IS FS OF S\n"
+         "           RESERVE 2 AREAS TYPE IS LASER.",
+         "FD PRT IS GLOBAL LABEL RECORDS ARE STANDARD\n"
+         "           RECORD CONTAINS 80 TO 133 CHARACTERS BLOCK CONTAINS 2 RECORDS\n"
+         "           RECORDING MODE IS F REPORTS ARE SALES.",
+         {}, {"17:213"}},
+    });
+}
+
 TEST_F(Analysis, SharedReportsAndReportsAreAll) {
     std::string shared = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. R2.", "ENVIRONMENT DIVISION.",
                                 "INPUT-OUTPUT SECTION.", "FILE-CONTROL.", "    SELECT F1 ASSIGN TO \"a\".",

@@ -17,6 +17,8 @@ protected:
     // Report R on file RF (entry 1): written by its handler ("0") or by COBOL ("2").
     void report_file(char device_kind, char name_kind = '3', char group_digit = '0', char first_page = '0') {
         build->file("RF", device_kind).report("R").group(kDE, "D").line('1', 1).entry(5).column(1).value("\"A\"");
+        // The program's other files: every FD is in the file table.
+        for (const char* other : {"A", "B", "X"}) build->file(other);
         finish();
         ybrw::TableView<ybrw::ReportFileRecord> files(blocks->table_control.report_files);
         ybrw::ReportFileRecord& f = files.read(1);

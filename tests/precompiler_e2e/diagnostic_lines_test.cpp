@@ -30,6 +30,7 @@ std::string program(const std::string& reports, const std::vector<std::string>& 
                        "       01  W-H          PIC 9V9 VALUE 1.6.\n"
                        "       01  W-L          VALUE \"112233445566778899\".\n"
                        "           02  W-F      PIC 99 OCCURS 9.\n"
+                       "       01  W-X          PIC X VALUE \"X\".\n"
                        "       REPORT SECTION.\n";
     for (const std::string& line : groups) text += "       " + line + "\n";
     text += "       PROCEDURE DIVISION.\n"
@@ -134,6 +135,26 @@ const DiagnosticCase kCases[] = {
      {"D1"},
      "SOURCE W-A + /",
      {"error: 84 operand or expression in error"},
+     {}},
+    // The operators are + - * /: an exponent is refused at its line, not
+    // taken for an operand that names nothing (416) with the number after it
+    // for a level number.
+    {"exponent",
+     "REPORT IS R1",
+     {"RD  R1 PAGE LIMIT 20.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 9999 SOURCE W-A ** 2."},
+     {"D1"},
+     "SOURCE W-A **",
+     {"error: 84 operand or expression in error"},
+     {}},
+    // A SUM of an item that holds no number (PIC X) is refused at its line,
+    // not left for cobc to refuse in a generated paragraph.
+    {"sum_of_alphanumeric",
+     "REPORT IS R1",
+     {"RD  R1 CONTROL IS FINAL PAGE LIMIT 20.", "01  D1 TYPE DETAIL LINE PLUS 1.", "    02  COLUMN 1 PIC 99 SOURCE W-A.",
+      "01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.", "    02  COLUMN 1 PIC 9(3) SUM W-X."},
+     {"D1"},
+     "SUM W-X",
+     {"error: 293 summed item not valid for SUM"},
      {}},
     // A sign may stand before an operand, after another operator too.
     {"signs",

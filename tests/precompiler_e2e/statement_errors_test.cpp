@@ -620,6 +620,53 @@ TEST_F(StatementErrors, MisusedNamesSayWhatToChange) {
         EXPECT_NE(r.err.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << r.err;
 }
 
+// Report statements that cobc refuses are reported at their lines: an OPEN
+// without its mode word, an OPEN or CLOSE that names no file or a name no FD
+// describes (as a statement cut short leaves them), a report or file name
+// left alone as a sentence (a verb dropped, an operand written twice), which
+// cobc takes for a paragraph of that name. A scope terminator after a CLOSE
+// is no file name.
+TEST_F(StatementErrors, ReportStatementsThatCobcRefusesAreReportedAtTheirLines) {
+    struct {
+        const char* written;
+        const char* instead;
+        const char* said;  // nullptr: accepted
+        int below = 0;     // the line of the error below the first line replaced
+    } const cases[] = {
+        {"OPEN OUTPUT PRN.", "OPEN PRN.", "9 INPUT, OUTPUT, I-O or EXTEND expected"},
+        {"OPEN OUTPUT PRN.", "OPEN OPEN OUTPUT PRN.", "9 INPUT, OUTPUT, I-O or EXTEND expected"},
+        {"OPEN OUTPUT PRN.", "OPEN OUTPUT.", "9 file name expected"},
+        {"OPEN OUTPUT PRN.", "OPEN OUTPUT PR.", "3 word missing or not expected here: PR"},
+        {"CLOSE PRN.", "CLOSE.", "9 file name expected"},
+        {"CLOSE PRN.", "CLOSE RPT PRN.", "3 word missing or not expected here: RPT"},
+        {"CLOSE PRN.", "CLOSE PRN O", "3 word missing or not expected here: O"},
+        {"CLOSE PRN.", "CLOSE PRN. PRN.", "2 PRN is not allowed here"},
+        {"INITIATE RPT.", "RPT.", "2 RPT is not allowed here"},
+        {"TERMINATE RPT.", "RPT TERMINATE.", "2 RPT is not allowed here"},
+        {"CLOSE PRN.", "IF W-N > 0 CLOSE PRN END-IF.", nullptr},
+        {"PROCEDURE DIVISION.\n",
+         "PROCEDURE DIVISION.\n       DECLARATIVES.\n       U SECTION.\n           USE BEFORE REPORTING D-LINE.\n"
+         "           SUPPRESS PR.\n       END DECLARATIVES.\n       M SECTION.\n",
+         "9 PRINTING expected", 4},
+    };
+    for (const auto& c : cases) {
+        std::string source = report_program(false, "IGT");
+        const size_t at = source.find(c.written);
+        ASSERT_NE(at, std::string::npos) << c.written;
+        source.replace(at, std::string(c.written).size(), c.instead);
+        const long line = std::count(source.begin(), source.begin() + static_cast<long>(at), '\n') + 1 + c.below;
+        qvtest::write_file(dir / "stmts.cob", source);
+        auto r = ybrw("stmts");
+        if (c.said == nullptr) {
+            EXPECT_EQ(r.exit_code, 0) << c.instead << "\n" << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.exit_code, 1) << c.instead << "\n" << r.err;
+        const std::string said = "stmts.cob:" + std::to_string(line) + ": error: " + c.said + "\n";
+        EXPECT_NE(r.err.find(said), std::string::npos) << c.instead << ": " << said << r.err;
+    }
+}
+
 // Report statements in the plain section a USE procedure performs, and in
 // an error procedure that stays in the DECLARATIVES, are refused at their
 // lines (136) as in the USE section itself: passed on as written, they

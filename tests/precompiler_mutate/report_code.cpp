@@ -232,7 +232,29 @@ struct Mutant {
     // A word of a statement taken out (its verb, or a report file of an
     // OPEN): the program then does what it does without it.
     bool statement_cut = false;
+    // The line's report verb is gone, or only the words before it (the
+    // plain COBOL around the report statement) changed: what is left is
+    // plain COBOL, which ybrw passes on for cobc to judge.
+    bool plain_cobol_left = false;
+    // An OPEN or CLOSE in a source of several programs, where a file may be
+    // a GLOBAL file of a containing program that ybrw does not see.
+    bool contained_file_list = false;
 };
+
+constexpr const char* kReportVerbs[] = {"INITIATE", "GENERATE", "TERMINATE", "SUPPRESS", "OPEN", "CLOSE"};
+
+// The words of a line from its first report verb on, periods taken off.
+std::vector<std::string> report_words(const std::string& line) {
+    std::vector<std::string> words;
+    for (const auto& [column, word] : tokens(line)) {
+        std::string w = word;
+        if (!w.empty() && w.back() == '.') w.pop_back();
+        const bool verb = std::find_if(std::begin(kReportVerbs), std::end(kReportVerbs),
+                                       [&](const char* v) { return w == v; }) != std::end(kReportVerbs);
+        if (verb || !words.empty()) words.push_back(w);
+    }
+    return words;
+}
 
 // Where a line of report code stands.
 Region region_of(const Lines& lines, size_t at) {
@@ -283,12 +305,18 @@ Mutant mutant(uint64_t number) {
     if (line.size() > 72 && line.find_last_not_of(' ', 71) != std::string::npos) line.resize(72);
     m.text = join(lines);
     m.region = region_of(split(p.text), at);
-    if (m.region == Region::Statement)
-        for (const auto& [column, word] : tokens(split(p.text)[at])) {
+    if (m.region == Region::Statement) {
+        const std::string written = split(p.text)[at];
+        for (const auto& [column, word] : tokens(written)) {
             std::string w = word;
             if (!w.empty() && w.back() == '.') w.pop_back();
             m.statement_cut = m.statement_cut || !has_word(line, w);
         }
+        const std::vector<std::string> before = report_words(written), after = report_words(line);
+        m.plain_cobol_left = after.empty() || before == after;
+        m.contained_file_list = p.text.find("PROGRAM-ID") != p.text.rfind("PROGRAM-ID") &&
+                                (has_word(written, "OPEN") || has_word(written, "CLOSE"));
+    }
     m.said = std::string(region_name(m.region)) + " line " + std::to_string(m.line) + ": " + m.said;
     return m;
 }
@@ -370,15 +398,18 @@ bool diagnostic_near(const std::string& err, size_t line) {
 
 }  // namespace
 
-// Findings that wait for a mend (their kinds, by the region of the mutated
-// line): counted by the seeded sample, listed by the long run.
-const char* awaiting_kind(Region region, const std::string& finding) {
+// Findings that wait for a mend (their kinds): counted by the seeded sample,
+// listed by the long run.
+const char* awaiting_kind(const Mutant& m, const std::string& finding) {
     if (finding.rfind("ybrw refused it, but with no diagnostic at its line", 0) == 0)
         return "refused, diagnosed only at the lines it affects";
     if (finding.rfind("ybrw accepted it, cobc refused", 0) != 0) return nullptr;
-    switch (region) {
-        case Region::FileEntry: return "SELECT or FD of a report file: errors left to cobc";
-        case Region::Statement: return "report statement: errors left to cobc";
+    switch (m.region) {
+        case Region::FileEntry: return nullptr;
+        case Region::Statement:
+            if (m.plain_cobol_left) return "report statement: its verb cut or only the plain COBOL around it changed";
+            if (m.contained_file_list) return "OPEN or CLOSE in a source of several programs: files left to cobc";
+            return nullptr;
         default: return "REPORT SECTION: accepted, cobc refuses the output";
     }
 }
@@ -397,14 +428,14 @@ std::string check_report_code(uint64_t number, const fs::path& dir, std::string*
         // A statement cut short (OPEN without the report file) leaves a
         // program that fails as it would fail without it.
         if (m.statement_cut && after.failure.rfind("the run ended", 0) == 0) return "";
-        if (const char* kind = awaiting_kind(m.region, after.failure); kind != nullptr && awaiting != nullptr)
+        if (const char* kind = awaiting_kind(m, after.failure); kind != nullptr && awaiting != nullptr)
             *awaiting = kind;
         return found(after.failure);
     }
     if (after.ybrw_status != 0) {
         if (diagnostic_near(after.ybrw_err, m.line)) return "";
         const std::string why = "ybrw refused it, but with no diagnostic at its line:\n" + after.ybrw_err;
-        if (awaiting != nullptr) *awaiting = awaiting_kind(m.region, why);
+        if (const char* kind = awaiting_kind(m, why); kind != nullptr && awaiting != nullptr) *awaiting = kind;
         return found(why);
     }
     if (p.compare_items && before.ok && !m.statement_cut && after.items != before.items)

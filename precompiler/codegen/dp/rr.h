@@ -113,7 +113,13 @@ public:
     // Reads the next operand of the statement; false at the end of its list
     // (the word is then handed back to the statement loop).
     bool read_operand();
+    // A word of the verb table (a statement's first word, the period too).
+    bool is_verb(const std::string& word);
     void statement_end(char kind);
+    // Diagnostic 2 when the sentence after the statement begins with a
+    // report, group or file name, which cobc takes for a paragraph name.
+    void lone_name_after();
+    bool names_report_item(const std::string& word);
     void program_end();
     void placeholder();
 

@@ -279,7 +279,10 @@ void StatementRewriting::use_section_word(int16_t entry, const std::string& word
     copy(0);
     if (entry == kSuppress) {
         ch.set_line_kind(lk::kAreaB);
-        if (skip() == "PRINTING") take();
+        // PRINTING may be left out; any other word there is no statement.
+        const std::string next = skip();
+        if (next == "PRINTING") take();
+        else if (!next.empty() && next != "." && token_class() != '1' && !is_verb(next)) diagnostic_with(9, "PRINTING");
         if (sw(st::kFlaggingLevel) == '3') diagnostic_with(193, "SUPPRESS");
         ch.area_b("MOVE 1 TO %UPSW");
     } else if (entry == kPrintSwitch) {

@@ -21,6 +21,18 @@ int mode_of(const std::string& word) {
     return 0;
 }
 
+// A word that can follow a statement without a verb of the verb table before
+// it: a scope terminator or a phrase of the statement around (AT END, NOT ON
+// ...), or a word of double-byte characters. Such a word after an OPEN or
+// CLOSE is not taken for a file name the program lacks.
+bool may_follow_statement(const std::string& word) {
+    for (const char* w : {"NOT", "AT", "ON", "INVALID", "EXCEPTION", "OVERFLOW", "SIZE", "ELSE", "WHEN", "THEN"})
+        if (word == w) return true;
+    for (unsigned char c : word)
+        if (c >= 0x80) return true;
+    return word.rfind("END-", 0) == 0;
+}
+
 }  // namespace
 
 // How many words of the phrase that may follow a file operand come next, 0
@@ -51,6 +63,12 @@ bool StatementRewriting::open_statement() {
     operand_start = ch.handle_field();
     const int mode = mode_of(look());
     if (mode == 0) {
+        // cobc refuses an OPEN without its mode word; the statement is still
+        // left as written.
+        const uint32_t at = line();
+        set_line(saved_line);
+        diagnostic_with(9, "INPUT, OUTPUT, I-O or EXTEND");
+        set_line(at);
         ch.set_handle_field(statement_handle);
         copy();
         ch.set_handle_field(operand_start);
@@ -67,8 +85,15 @@ bool StatementRewriting::open_statement() {
 void StatementRewriting::file_list(bool open) {
     verb_written = false;
     mode_written = false;
+    int named = 0;  // file operands read
     for (int guard = 0; guard < 100000; ++guard) {
         if (!read_operand()) {
+            if (named == 0) {
+                const uint32_t at = line();
+                set_line(saved_line);
+                diagnostic_with(9, "file name");
+                set_line(at);
+            }
             look();
             return;
         }
@@ -79,6 +104,7 @@ void StatementRewriting::file_list(bool open) {
             mode_written = false;
             continue;
         }
+        ++named;
         const int16_t f = file_lookup();
         const int16_t global = f == 0 ? global_entry(name.substr(0, 30), kGlobalFile) : 0;
         if (global != 0) {
@@ -88,6 +114,11 @@ void StatementRewriting::file_list(bool open) {
             verb_written = false;
             mode_written = false;
         } else if (f == 0) {
+            // Every FD and SD of a program with a REPORT SECTION is in the
+            // file table; only a contained program may name files it does
+            // not describe (GLOBAL files of the programs around it).
+            if (sw(st::kReportSection) != '0' && state_i16(st::kNestingLevel) <= 1 && !may_follow_statement(name))
+                diagnostic_with(3, name);
             if (sw(st::kDoubleByte) != '0' && operand_count > 1) {
                 // A word that is no file of this program (a GLOBAL file of a
                 // containing program among them) ends the list: the rest is

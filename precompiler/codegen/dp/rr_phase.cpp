@@ -266,11 +266,7 @@ bool StatementRewriting::read_operand() {
     } else if (word.empty()) {
         ended = true;
     } else {
-        state.verbs.header.current.set(1);
-        ch.set_text(word);
-        key_operation(ybstb::kFind, &state.verbs);
-        ended = state.verbs.header.current.get() != 0 || word == "ERROR";
-        ch.set_text(word);
+        ended = is_verb(word) || word == "ERROR";
     }
     if (ended) {
         ch.set_handle_field(operand_start);
@@ -278,6 +274,15 @@ bool StatementRewriting::read_operand() {
     }
     ++operand_count;
     return true;
+}
+
+bool StatementRewriting::is_verb(const std::string& word) {
+    state.verbs.header.current.set(1);
+    ch.set_text(word);
+    key_operation(ybstb::kFind, &state.verbs);
+    const bool verb = state.verbs.header.current.get() != 0;
+    ch.set_text(word);
+    return verb;
 }
 
 // File names after the expected-error entries of an OPEN or CLOSE belong to
@@ -300,6 +305,31 @@ void StatementRewriting::statement_end(char kind) {
     if (kind == 'a' && operand_count == 0) ch.diagnostic_at(137, saved_line);
     if ((kind == 'a' || kind == 'b') && (period || look() == "ERROR")) expected_errors();
     if (!output) placeholder();
+    lone_name_after();
+}
+
+// A statement whose verb was dropped, swapped with its operand or whose last
+// operand was written twice (`CLOSE PRN. PRN.`) leaves a name at the start of
+// the next sentence, where only a verb or a paragraph name may stand.
+void StatementRewriting::lone_name_after() {
+    const int32_t kept = ch.handle_field();
+    const uint32_t kept_line = line();
+    if (take() != ".") {
+        ch.set_handle_field(kept);
+        look();
+        set_line(kept_line);
+        return;
+    }
+    const std::string word = take();
+    const uint32_t at = line();
+    const bool name = !word.empty() && token_mark() != '2' && word != ".";
+    ch.set_handle_field(kept);
+    look();
+    if (name && names_report_item(word)) {
+        set_line(at);
+        diagnostic_with(2, word);
+    }
+    set_line(kept_line);
 }
 
 void StatementRewriting::placeholder() {
