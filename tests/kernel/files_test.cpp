@@ -99,6 +99,37 @@ TEST_F(FilesTest, PlatformFileFunctionsOnRealFiles) {
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+// A search names files as Windows does: only "*" and "?" are wildcards
+// ("[" and "]" are parts of names), "?" stands for one character, UTF-8 or
+// not, and case is ignored beyond ASCII too.
+TEST_F(FilesTest, FindFirstFileMatchesWindowsWildcardsOnly) {
+    for (const char* name : {"help [1].hlp", "h1.hlp", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt"})
+        write_file(home_.path() / name, "x");
+    struct Case {
+        const char* pattern;
+        const char* found;  // nullptr: no match
+    } cases[] = {
+        {"help [1].hlp", "help [1].hlp"},
+        {"HELP [1].HLP", "help [1].hlp"},
+        {"h[1].hlp", nullptr},
+        {"\xC3\x89T\xC3\x89 \xE5\x90\x8D.TXT", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt"},
+        {"?t? ?.txt", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt"},
+        {"*\xE5\x90\x8D*", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt"},
+        {"h?.hlp", "h1.hlp"},
+    };
+    for (const Case& c : cases) {
+        WIN32_FIND_DATAA found{};
+        HANDLE find = FindFirstFileA((home_.path() / c.pattern).c_str(), &found);
+        if (!c.found) {
+            EXPECT_EQ(find, INVALID_HANDLE_VALUE) << c.pattern;
+            continue;
+        }
+        ASSERT_NE(find, INVALID_HANDLE_VALUE) << c.pattern;
+        EXPECT_EQ(std::string(found.file_name.bytes), c.found) << c.pattern;
+        FindClose(find);
+    }
+}
+
 TEST_F(FilesTest, FullPathNameResolvesNamesAndReportsTheSizeNeeded) {
     char buffer[512];
     char* part = nullptr;

@@ -29,4 +29,10 @@ std::string safe_file_name(std::string_view name);
 // that the profile functions look for it in the Windows directory.
 bool is_bare_file_name(std::string_view name);
 
+// Whether a file name matches a Windows wildcard pattern: "*" stands for any
+// run of characters, "?" for one character (a UTF-8 character is one), and
+// every other character for itself ("[" and "]" too), case ignored beyond
+// ASCII as well (Unicode's simple case mapping).
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
 }  // namespace qvplat

@@ -2,9 +2,13 @@
 #include "qvplat/paths.h"
 
 #include "qvplat/environment.h"
+#include "qvplat/utf8.h"
 
 #include <cctype>
+#include <cwctype>
 #include <functional>
+#include <locale.h>
+#include <vector>
 
 namespace qvplat {
 
@@ -12,6 +16,24 @@ namespace {
 
 bool has_drive(std::string_view path) {
     return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+// The characters of a name in lower case, from the C library's UTF-8 tables
+// whatever locale the program set. A byte that starts no UTF-8 character
+// stays a character of its own, unlike any real one.
+std::vector<char32_t> folded(std::string_view text) {
+    static const locale_t ctype = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    std::vector<char32_t> out;
+    for (size_t at = 0; at < text.size();) {
+        const utf8::Decoded c = utf8::decode(text, at);
+        char32_t code = c.valid ? c.code : 0x110000 + static_cast<unsigned char>(text[at]);
+        if (code < 0x80) code = static_cast<char32_t>(std::tolower(static_cast<int>(code)));
+        else if (c.valid && ctype != static_cast<locale_t>(0))
+            code = static_cast<char32_t>(towlower_l(static_cast<wint_t>(code), ctype));
+        out.push_back(code);
+        at += c.length;
+    }
+    return out;
 }
 
 }  // namespace
@@ -55,6 +77,28 @@ std::string safe_file_name(std::string_view name) {
 
 bool is_bare_file_name(std::string_view name) {
     return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && !has_drive(name);
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+    const std::vector<char32_t> p = folded(pattern), n = folded(name);
+    // One pass that goes back to the last "*" on a mismatch.
+    size_t pi = 0, ni = 0, star = p.size(), star_ni = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && p[pi] == U'*') {
+            star = pi++;
+            star_ni = ni;
+        } else if (pi < p.size() && (p[pi] == U'?' || p[pi] == n[ni])) {
+            ++pi;
+            ++ni;
+        } else if (star < p.size()) {
+            pi = star + 1;
+            ni = ++star_ni;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == U'*') ++pi;
+    return pi == p.size();
 }
 
 }  // namespace qvplat
