@@ -35,4 +35,8 @@ bool is_bare_file_name(std::string_view name);
 // ASCII as well (Unicode's simple case mapping).
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
+// Whether two names (of profile sections and keys) are the same with case
+// ignored beyond ASCII as well, as the Windows functions compare them.
+bool same_name_ignoring_case(std::string_view a, std::string_view b);
+
 }  // namespace qvplat

@@ -101,4 +101,6 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
     return pi == p.size();
 }
 
+bool same_name_ignoring_case(std::string_view a, std::string_view b) { return folded(a) == folded(b); }
+
 }  // namespace qvplat
