@@ -29,6 +29,14 @@ TEST_F(FilesTest, PathPolicyMapsBackslashesAndDrives) {
         {"c:x.ini", "/x.ini"},
         {"d:\\cust\\a.dat", "/data/cust/a.dat"},
         {"/already/linux", "/already/linux"},
+        // The last name's trailing blanks and dots go, as Windows drops them:
+        // a blank-padded name names the file without its padding.
+        {"data\\report \xC3\xA9.dat       ", "data/report \xC3\xA9.dat"},
+        {"a.txt. . ", "a.txt"},
+        {"dir \\x", "dir /x"},
+        {"dir\\", "dir/"},
+        {"..", ".."},
+        {"   ", "   "},
     };
     for (const Case& c : cases) EXPECT_EQ(qvplat::native_path(c.in), c.out) << c.in;
     unsetenv("QV_DRIVE_D");

@@ -7,6 +7,8 @@
 //    dropped when that variable is not set, so "C:\\apps\\x.ini" is
 //    "/apps/x.ini". A drive prefix without a separator after it ("C:x") is
 //    taken from the root of that drive as well.
+//  - The last name loses its trailing blanks and dots, as on Windows
+//    ("report.dat   " is "report.dat"); "." and ".." stay.
 //  - Case is kept as given; Linux names are case-sensitive.
 //  - Anything else (relative names, "..") is passed on unchanged and resolved
 //    by Linux against the current directory.

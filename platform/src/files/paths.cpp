@@ -55,6 +55,14 @@ std::string native_path(std::string_view windows_path) {
     }
     out.reserve(out.size() + rest.size());
     for (char c : rest) out += c == '\\' ? '/' : c;
+    // The last name loses its trailing blanks and dots, as Windows drops
+    // them: a name blank-padded in its field names the file without the
+    // padding. "." and ".." stay, and so does a name of nothing else.
+    const size_t name_start = out.find_last_of('/') + 1;
+    size_t end = out.size();
+    while (end > name_start && (out[end - 1] == ' ' || out[end - 1] == '.')) --end;
+    const std::string_view name = std::string_view(out).substr(name_start);
+    if (end > name_start && name != "." && name != "..") out.resize(end);
     return out;
 }
 
