@@ -40,6 +40,10 @@ TEST_F(FilesTest, PathPolicyMapsBackslashesAndDrives) {
     };
     for (const Case& c : cases) EXPECT_EQ(qvplat::native_path(c.in), c.out) << c.in;
     unsetenv("QV_DRIVE_D");
+    // A Linux file whose name ends in a blank is still reached by that name.
+    const std::string trailing = (home_.path() / "trail ").string();
+    write_file(trailing, "x");
+    EXPECT_EQ(qvplat::native_path(trailing), trailing);
     EXPECT_TRUE(qvplat::is_bare_file_name("app.ini"));
     EXPECT_FALSE(qvplat::is_bare_file_name("sub\\app.ini"));
     EXPECT_FALSE(qvplat::is_bare_file_name("C:app.ini"));

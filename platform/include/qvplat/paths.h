@@ -8,7 +8,8 @@
 //    "/apps/x.ini". A drive prefix without a separator after it ("C:x") is
 //    taken from the root of that drive as well.
 //  - The last name loses its trailing blanks and dots, as on Windows
-//    ("report.dat   " is "report.dat"); "." and ".." stay.
+//    ("report.dat   " is "report.dat"); "." and ".." stay, and so does a
+//    name of an existing Linux file that really ends so.
 //  - Case is kept as given; Linux names are case-sensitive.
 //  - Anything else (relative names, "..") is passed on unchanged and resolved
 //    by Linux against the current directory.

@@ -8,6 +8,7 @@
 #include <cwctype>
 #include <functional>
 #include <locale.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace qvplat {
@@ -57,12 +58,15 @@ std::string native_path(std::string_view windows_path) {
     for (char c : rest) out += c == '\\' ? '/' : c;
     // The last name loses its trailing blanks and dots, as Windows drops
     // them: a name blank-padded in its field names the file without the
-    // padding. "." and ".." stay, and so does a name of nothing else.
+    // padding. "." and ".." stay, so does a name of nothing else, and so
+    // does a Linux file whose name really ends so.
     const size_t name_start = out.find_last_of('/') + 1;
     size_t end = out.size();
     while (end > name_start && (out[end - 1] == ' ' || out[end - 1] == '.')) --end;
     const std::string_view name = std::string_view(out).substr(name_start);
-    if (end > name_start && name != "." && name != "..") out.resize(end);
+    struct stat st {};
+    if (end < out.size() && end > name_start && name != "." && name != ".." && ::lstat(out.c_str(), &st) != 0)
+        out.resize(end);
     return out;
 }
 
