@@ -6,6 +6,7 @@
 #include <string>
 
 #include "qvplat/message_box.h"
+#include "qvplat/utf8.h"
 #include "runtime/syscall/api.h"
 #include "runtime/syscall/error_capture.h"
 
@@ -40,8 +41,13 @@ int nonfatal_box(Call& c) {
                                    std::string_view("The active window is:  "), panel, std::string_view(", set "),
                                    std::string_view(set_text), std::string_view("."), std::string_view("\r\r"),
                                    std::string_view("Please contact the application developer with details.")}) {
-        text.append(piece.substr(0, kBoxTextLimit - text.size()));
-        if (text.size() == kBoxTextLimit) break;
+        // A piece that does not fit is cut at a character's start, so the box
+        // never ends in half a UTF-8 character; nothing follows it.
+        if (piece.size() > kBoxTextLimit - text.size()) {
+            text.append(piece.substr(0, qvplat::utf8::whole_prefix(piece, kBoxTextLimit - text.size())));
+            break;
+        }
+        text.append(piece);
     }
     win::MessageBoxA(static_cast<win::HWND>(items.i32(2)), text.c_str(), caption.c_str(),
                      win::MB_OK | win::MB_ICONEXCLAMATION);

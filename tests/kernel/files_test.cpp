@@ -29,9 +29,21 @@ TEST_F(FilesTest, PathPolicyMapsBackslashesAndDrives) {
         {"c:x.ini", "/x.ini"},
         {"d:\\cust\\a.dat", "/data/cust/a.dat"},
         {"/already/linux", "/already/linux"},
+        // The last name's trailing blanks and dots go, as Windows drops them:
+        // a blank-padded name names the file without its padding.
+        {"data\\report \xC3\xA9.dat       ", "data/report \xC3\xA9.dat"},
+        {"a.txt. . ", "a.txt"},
+        {"dir \\x", "dir /x"},
+        {"dir\\", "dir/"},
+        {"..", ".."},
+        {"   ", "   "},
     };
     for (const Case& c : cases) EXPECT_EQ(qvplat::native_path(c.in), c.out) << c.in;
     unsetenv("QV_DRIVE_D");
+    // A Linux file whose name ends in a blank is still reached by that name.
+    const std::string trailing = (home_.path() / "trail ").string();
+    write_file(trailing, "x");
+    EXPECT_EQ(qvplat::native_path(trailing), trailing);
     EXPECT_TRUE(qvplat::is_bare_file_name("app.ini"));
     EXPECT_FALSE(qvplat::is_bare_file_name("sub\\app.ini"));
     EXPECT_FALSE(qvplat::is_bare_file_name("C:app.ini"));
@@ -97,6 +109,37 @@ TEST_F(FilesTest, PlatformFileFunctionsOnRealFiles) {
     EXPECT_TRUE(DeleteFileA(c.c_str()));
     EXPECT_FALSE(DeleteFileA(c.c_str()));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+// A search names files as Windows does: only "*" and "?" are wildcards
+// ("[" and "]" are parts of names), "?" stands for one character, UTF-8 or
+// not, and case is ignored beyond ASCII too.
+TEST_F(FilesTest, FindFirstFileMatchesWindowsWildcardsOnly) {
+    for (const char* name : {"help [1].hlp", "h1.hlp", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt"})
+        write_file(home_.path() / name, "x");
+    struct Case {
+        const char* pattern;
+        const char* found;  // nullptr: no match
+    } cases[] = {
+        {"help [1].hlp", "help [1].hlp"},
+        {"HELP [1].HLP", "help [1].hlp"},
+        {"h[1].hlp", nullptr},
+        {"\xC3\x89T\xC3\x89 \xE5\x90\x8D.TXT", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt"},
+        {"?t? ?.txt", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt"},
+        {"*\xE5\x90\x8D*", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt"},
+        {"h?.hlp", "h1.hlp"},
+    };
+    for (const Case& c : cases) {
+        WIN32_FIND_DATAA found{};
+        HANDLE find = FindFirstFileA((home_.path() / c.pattern).c_str(), &found);
+        if (!c.found) {
+            EXPECT_EQ(find, INVALID_HANDLE_VALUE) << c.pattern;
+            continue;
+        }
+        ASSERT_NE(find, INVALID_HANDLE_VALUE) << c.pattern;
+        EXPECT_EQ(std::string(found.file_name.bytes), c.found) << c.pattern;
+        FindClose(find);
+    }
 }
 
 TEST_F(FilesTest, FullPathNameResolvesNamesAndReportsTheSizeNeeded) {

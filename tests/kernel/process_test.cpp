@@ -121,6 +121,28 @@ TEST_F(ProcessTest, TerminatingTheOwnProcessHandleEndsTheProcessWithItsCode) {
     EXPECT_EXIT(terminate_self(), ::testing::ExitedWithCode(7), "");
 }
 
+// A program named without a folder is looked for as Windows looks for it:
+// in the current folder before the PATH, so an application's helper next to
+// it starts by its bare name; a name on the PATH still starts.
+TEST_F(ProcessTest, BareProgramNameIsFoundInTheCurrentFolderThenOnThePath) {
+    struct Cwd {
+        std::filesystem::path saved = std::filesystem::current_path();
+        ~Cwd() { std::filesystem::current_path(saved); }
+    } cwd;
+    std::filesystem::create_directory(home_.path() / "app");
+    std::filesystem::path helper = home_.path() / "app" / "rptgen";
+    write_file(helper, "#!/bin/sh\ntouch \"$1\"\n");
+    std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
+    std::filesystem::current_path(home_.path() / "app");
+    std::string marker = (home_.path() / "app" / "ran \xC3\xA9").string();
+    EXPECT_GT(WinExec(("rptgen " + qvplat::join_command_line({marker})).c_str(), 1), 31u);
+    for (int i = 0; i < 400 && !std::filesystem::exists(marker); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    EXPECT_GT(WinExec("true", 1), 31u);
+    EXPECT_EQ(WinExec("no-such-program-anywhere", 1), ERROR_FILE_NOT_FOUND);
+}
+
 TEST_F(ProcessTest, WinExecEndsItsCommandLineInTheFieldAndNeverUsesAShell) {
     std::filesystem::create_directory(home_.path() / "bin");
     std::string tool = (home_.path() / "bin" / "mktouch").string();

@@ -60,6 +60,16 @@ TEST_F(ProfileTest, ReadsWithTheWindowsRules) {
     EXPECT_STREQ(small, "Led");
 }
 
+// Section and key names compare without case beyond ASCII too, as the
+// Windows functions compare them; a write finds the entry it replaces.
+TEST_F(ProfileTest, NamesMatchWithoutCaseBeyondAscii) {
+    write_file(ini(), "[Param\xC3\xA8tres]\r\nCl\xC3\xA9=valeur\r\n");
+    EXPECT_EQ(get("PARAM\xC3\x88TRES", "CL\xC3\x89"), "valeur");
+    EXPECT_EQ(get("Param\xC3\xA8tres", "Cle"), "dflt");
+    ASSERT_TRUE(WritePrivateProfileStringA("PARAM\xC3\x88TRES", "CL\xC3\x89", "neu", ini().c_str()));
+    EXPECT_EQ(read_file(ini()), "[Param\xC3\xA8tres]\r\nCl\xC3\xA9=neu\r\n");
+}
+
 TEST_F(ProfileTest, WritesKeepOtherLinesAndFollowTheDeleteRules) {
     write_file(ini(), "[A]\r\nk1=v1\r\n; keep me\r\n\r\n[B]\r\nk=v\r\n");
     EXPECT_TRUE(WritePrivateProfileStringA("A", "k2", "v2", ini().c_str()));

@@ -573,7 +573,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "x\rThe active window is:  CUSTOMER, set -0003" + kBoxTail},
         BoxCase{"LargeSet", "P1      ", 12345, std::string("y") + '\0',
                 "y\rThe active window is:  P1, set +2345" + kBoxTail},
-        BoxCase{"LongMessage", "MAIN    ", 1, std::string(1100, 'm'), std::string(1024, 'm')}),
+        BoxCase{"LongMessage", "MAIN    ", 1, std::string(1100, 'm'), std::string(1024, 'm')},
+        // The 1,024th byte inside a UTF-8 character: the text stops before it.
+        BoxCase{"LongMessageCutBeforeAWholeCharacter", "MAIN    ", 1,
+                std::string(1023, 'm') + "\xC3\xA9\xE2\x82\xAC m" + '\0',
+                std::string(1023, 'm')}),
     [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 TEST(CommonDialogTable, KnowsEveryCodeAndNamesTheRestUnknown) {

@@ -201,6 +201,12 @@ TEST_F(WindowTest, RegistrationRefusesDuplicatesBadSizesAndMissingProcedures) {
     char small[4] = {};
     EXPECT_EQ(GetClassNameA(s, small, sizeof small), 3);
     EXPECT_STREQ(small, "Sta");
+    // A buffer that ends inside a UTF-8 character gets the whole ones before it.
+    register_class("Klasse\xE5\x90\x8D");
+    HWND k = CreateWindowExA(0, "Klasse\xE5\x90\x8D", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    char cut[9] = {};
+    EXPECT_EQ(GetClassNameA(k, cut, sizeof cut), 6);
+    EXPECT_STREQ(cut, "Klasse");
 }
 
 TEST_F(WindowTest, QueueTakesPostedInputQuitPaintAndTimersInOrderWithinRanges) {

@@ -7,6 +7,9 @@
 //    dropped when that variable is not set, so "C:\\apps\\x.ini" is
 //    "/apps/x.ini". A drive prefix without a separator after it ("C:x") is
 //    taken from the root of that drive as well.
+//  - The last name loses its trailing blanks and dots, as on Windows
+//    ("report.dat   " is "report.dat"); "." and ".." stay, and so does a
+//    name of an existing Linux file that really ends so.
 //  - Case is kept as given; Linux names are case-sensitive.
 //  - Anything else (relative names, "..") is passed on unchanged and resolved
 //    by Linux against the current directory.
@@ -35,5 +38,15 @@ std::string safe_file_name(std::string_view name);
 // True when `name` holds no folder part (no slash, backslash or drive), so
 // that the profile functions look for it in the Windows directory.
 bool is_bare_file_name(std::string_view name);
+
+// Whether a file name matches a Windows wildcard pattern: "*" stands for any
+// run of characters, "?" for one character (a UTF-8 character is one), and
+// every other character for itself ("[" and "]" too), case ignored beyond
+// ASCII as well (Unicode's simple case mapping).
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
+// Whether two names (of profile sections and keys) are the same with case
+// ignored beyond ASCII as well, as the Windows functions compare them.
+bool same_name_ignoring_case(std::string_view a, std::string_view b);
 
 }  // namespace qvplat

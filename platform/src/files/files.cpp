@@ -12,7 +12,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -342,7 +341,7 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
         return INVALID_HANDLE_VALUE;
     }
     while (struct dirent* entry = ::readdir(dir)) {
-        if (::fnmatch(mask.c_str(), entry->d_name, FNM_CASEFOLD) == 0) find->names.emplace_back(entry->d_name);
+        if (qvplat::wildcard_match(mask, entry->d_name)) find->names.emplace_back(entry->d_name);
     }
     ::closedir(dir);
     std::sort(find->names.begin(), find->names.end());

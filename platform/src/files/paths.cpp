@@ -2,11 +2,15 @@
 #include "qvplat/paths.h"
 
 #include "qvplat/environment.h"
+#include "qvplat/utf8.h"
 
-#include <algorithm>
 #include <cctype>
+#include <cwctype>
 #include <filesystem>
 #include <functional>
+#include <locale.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace qvplat {
 
@@ -16,10 +20,22 @@ bool has_drive(std::string_view path) {
     return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
+// The characters of a name in lower case, from the C library's UTF-8 tables
+// whatever locale the program set. A byte that starts no UTF-8 character
+// stays a character of its own, unlike any real one.
+std::vector<char32_t> folded(std::string_view text) {
+    static const locale_t ctype = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    std::vector<char32_t> out;
+    for (size_t at = 0; at < text.size();) {
+        const utf8::Decoded c = utf8::decode(text, at);
+        char32_t code = c.valid ? c.code : 0x110000 + static_cast<unsigned char>(text[at]);
+        if (code < 0x80) code = static_cast<char32_t>(std::tolower(static_cast<int>(code)));
+        else if (c.valid && ctype != static_cast<locale_t>(0))
+            code = static_cast<char32_t>(towlower_l(static_cast<wint_t>(code), ctype));
+        out.push_back(code);
+        at += c.length;
+    }
+    return out;
 }
 
 }  // namespace
@@ -39,7 +55,7 @@ std::string find_ignoring_case(std::string_view path) {
         bool matched = false;
         for (fs::directory_iterator it(found.empty() ? fs::path(".") : found, error), end; !error && it != end;
              it.increment(error)) {
-            if (same_ignoring_case(it->path().filename().string(), name)) {
+            if (same_name_ignoring_case(it->path().filename().string(), name)) {
                 found /= it->path().filename();
                 matched = true;
                 break;
@@ -67,6 +83,17 @@ std::string native_path(std::string_view windows_path) {
     }
     out.reserve(out.size() + rest.size());
     for (char c : rest) out += c == '\\' ? '/' : c;
+    // The last name loses its trailing blanks and dots, as Windows drops
+    // them: a name blank-padded in its field names the file without the
+    // padding. "." and ".." stay, so does a name of nothing else, and so
+    // does a Linux file whose name really ends so.
+    const size_t name_start = out.find_last_of('/') + 1;
+    size_t end = out.size();
+    while (end > name_start && (out[end - 1] == ' ' || out[end - 1] == '.')) --end;
+    const std::string_view name = std::string_view(out).substr(name_start);
+    struct stat st {};
+    if (end < out.size() && end > name_start && name != "." && name != ".." && ::lstat(out.c_str(), &st) != 0)
+        out.resize(end);
     return out;
 }
 
@@ -90,5 +117,29 @@ std::string safe_file_name(std::string_view name) {
 bool is_bare_file_name(std::string_view name) {
     return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && !has_drive(name);
 }
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+    const std::vector<char32_t> p = folded(pattern), n = folded(name);
+    // One pass that goes back to the last "*" on a mismatch.
+    size_t pi = 0, ni = 0, star = p.size(), star_ni = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && p[pi] == U'*') {
+            star = pi++;
+            star_ni = ni;
+        } else if (pi < p.size() && (p[pi] == U'?' || p[pi] == n[ni])) {
+            ++pi;
+            ++ni;
+        } else if (star < p.size()) {
+            pi = star + 1;
+            ni = ++star_ni;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == U'*') ++pi;
+    return pi == p.size();
+}
+
+bool same_name_ignoring_case(std::string_view a, std::string_view b) { return folded(a) == folded(b); }
 
 }  // namespace qvplat

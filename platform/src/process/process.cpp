@@ -80,6 +80,27 @@ std::string self_executable() {
     return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
 }
 
+// The program that a name without a folder part stands for, looked for as
+// Windows looks for it: in the calling program's folder, then in the current
+// folder (as an absolute path, since the child may start in another one);
+// otherwise the name as it is, for the PATH search of the spawn.
+std::string program_to_run(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    std::string folders[2];
+    const std::string self = self_executable();
+    if (size_t slash = self.find_last_of('/'); slash != std::string::npos) folders[0] = self.substr(0, slash);
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd)) folders[1] = cwd;
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;
+        std::string candidate = folder + "/" + name;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return name;
+}
+
 // ---- modules ---------------------------------------------------------------
 
 std::mutex g_modules_mutex;
@@ -264,7 +285,7 @@ BOOL CreateProcessA(const char* application, const char* command_line, const voi
         if (args.empty()) args.push_back(application);
     } else {
         if (args.empty()) return fail(ERROR_INVALID_PARAMETER);
-        program = qvplat::native_path(args[0]);
+        program = program_to_run(qvplat::native_path(args[0]));
     }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -38,14 +38,7 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z')) return false;
-    }
-    return true;
-}
+bool same_name(std::string_view a, std::string_view b) { return qvplat::same_name_ignoring_case(a, b); }
 
 // One line of the file, classified.
 struct Parsed {

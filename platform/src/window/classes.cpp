@@ -5,6 +5,7 @@
 
 #include "qvplat/last_error.h"
 #include "qvplat/memory.h"
+#include "qvplat/utf8.h"
 #include "state.h"
 
 namespace qvplat::wnd {
@@ -167,7 +168,8 @@ int GetClassNameA(HWND h, char* buffer, int size) {
         return 0;
     }
     const std::string& name = w ? w->cls->name : foreign_name;
-    size_t n = std::min(name.size(), static_cast<size_t>(size - 1));
+    // A buffer too small for the name gets whole characters only.
+    size_t n = qvplat::utf8::whole_prefix(name, std::min(name.size(), static_cast<size_t>(size - 1)));
     name.copy(buffer, n);
     buffer[n] = '\0';
     return static_cast<int>(n);

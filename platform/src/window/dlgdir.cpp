@@ -2,7 +2,6 @@
 // that match its file pattern (folders as "[name]", drives as "[-c-]"), the
 // folder shown in the static control, the path item rewritten to the
 // pattern within the caller's size.
-#include <fnmatch.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -50,7 +49,7 @@ int DlgDirListComboBoxA(HWND dialog, char* path, int combo_id, int static_id, UI
         bool is_dir = entry.is_directory(ec);
         if (is_dir) {
             if (attributes & DDL_DIRECTORY) folders.push_back("[" + name + "]");
-        } else if (!(attributes & DDL_EXCLUSIVE) && fnmatch(glob.c_str(), name.c_str(), FNM_CASEFOLD) == 0) {
+        } else if (!(attributes & DDL_EXCLUSIVE) && qvplat::wildcard_match(glob, name)) {
             files.push_back(name);
         }
     }

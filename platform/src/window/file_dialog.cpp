@@ -7,13 +7,13 @@
 // caller's flags refuse (a file or folder that must exist and does not)
 // is told to the person in a message box, and where the caller asks for
 // it, replacing a file asks first.
-#include <fnmatch.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "qvplat/controls.h"
 #include "qvplat/message_box.h"
+#include "qvplat/paths.h"
 #include "qvplat/window.h"
 #include "system_dialogs.h"
 
@@ -28,7 +28,7 @@ bool matches(const std::string& patterns, const std::string& name) {
     std::stringstream in(patterns);
     for (std::string p; std::getline(in, p, ';');) {
         p.erase(0, p.find_first_not_of(' '));
-        if (p == "*.*" || fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) return true;
+        if (p == "*.*" || qvplat::wildcard_match(p, name)) return true;
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include "qvplat/menu.h"
 #include "qvplat/process.h"
 #include "qvplat/ui_journal.h"
+#include "qvplat/utf8.h"
 #include "state.h"
 
 namespace qvplat::wnd {
@@ -523,7 +524,7 @@ int GetWindowTextA(HWND h, char* buffer, int size) {
     buffer[0] = '\0';
     if (is_foreign(h)) {
         std::string text = foreign_text(h, false);
-        size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+        size_t n = qvplat::utf8::whole_prefix(text, std::min(text.size(), static_cast<size_t>(size - 1)));
         text.copy(buffer, n);
         buffer[n] = '\0';
         return static_cast<int>(n);
