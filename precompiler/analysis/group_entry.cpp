@@ -305,6 +305,8 @@ bool ReportAnalysis::entry_end() {
         }
         entry_.held_back.kind = '0';
     }
+    for (const auto& [name, line] : entry_.held_names) name_references().note_use(name, line, NameReferences::Use::Source);
+    entry_.held_names.clear();
     // Each occurrence moves one element: a table named without a subscript
     // is no item a MOVE can take.
     if (entry_.table_source_line != 0 && repetition().occurs_maximum.get() != 0) {
@@ -618,6 +620,7 @@ void ReportAnalysis::pending_source_diagnostic() {
     ch_->end_read();
     ch_->set_line(line);
     diagnostic_with(218, word);
+    entry_.held_names.clear();
 }
 
 // The controls whose CONTROL FOOTING is the group in hand numbered 1, 2, ...

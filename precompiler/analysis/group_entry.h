@@ -36,6 +36,9 @@ struct Operand {
 struct EntryContext {
     Operand in_hand;             // moved into the entry record by the next clause (not ERROR/PRESENT/GROUP)
     Operand held_back;           // an operand written without SOURCE
+    // The names that operand begins with (first words and lines): used, and
+    // so checked, only once it finds a place in the entry.
+    std::vector<std::pair<std::string, uint32_t>> held_names;
     Operand working;             // the operand being read by SOURCE
     int16_t item_size = 0;       // size of the item (VALUE literal service)
     int16_t largest_value = 0;   // longest VALUE literal

@@ -69,12 +69,18 @@ bool ReportAnalysis::identifier_operand(bool continuing) {
         control_footing_name(first_word);
     // The first word of a SOURCE or SUM operand must be defined somewhere:
     // checked once the REPORT SECTION has been read (its entries may be
-    // named before they are described).
+    // named before they are described). An operand written without the word
+    // SOURCE (the clause code of its own first token) is held back until it
+    // finds a place in the entry.
     const bool sum = op_.term_operand || entry_.clause_code == keyword::kSum;
+    const bool without_source = entry_.clause_code == code::kUserWord || entry_.clause_code == code::kOther;
     if (in_group_ && !op_.error && op_.special == special_register::kNone && !first_word.empty() &&
-        first_word != marked_word_ && (sum || entry_.clause_code == keyword::kSource))
-        name_references().note_use(first_word, op_.start_line,
-                                   sum ? NameReferences::Use::Sum : NameReferences::Use::Source);
+        first_word != marked_word_) {
+        if (!sum && without_source) entry_.held_names.emplace_back(first_word, op_.start_line);
+        else if (sum || entry_.clause_code == keyword::kSource)
+            name_references().note_use(first_word, op_.start_line,
+                                       sum ? NameReferences::Use::Sum : NameReferences::Use::Source);
+    }
     return !op_.error;
 }
 

@@ -1,7 +1,11 @@
 // The person while the program works, headless: each seed a program of
 // gen_meanwhile.h, its person the scripted user (the timer's second is a
-// wait between the words), each call checked against the model.
+// wait between the words), each call checked against the model. The seeded
+// run takes seeds 1 to 60; PANEL_GEN_MEANWHILE_FIRST and
+// PANEL_GEN_MEANWHILE_PROGRAMS run others (a longer run by hand).
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "qvplat/scripted_user.h"
 #include "runtime/common/held_events.h"
@@ -43,7 +47,12 @@ protected:
 };
 
 TEST_F(PersonMeanwhile, TypingUnderTheProgramsTimerReachesItWhole) {
-    for (int seed = 1; seed <= kSeeds; ++seed) run_program(static_cast<uint64_t>(seed));
+    const auto number = [](const char* name, int otherwise) {
+        return std::getenv(name) ? std::atoi(std::getenv(name)) : otherwise;
+    };
+    const int first = number("PANEL_GEN_MEANWHILE_FIRST", 1);
+    const int programs = number("PANEL_GEN_MEANWHILE_PROGRAMS", kSeeds);
+    for (int seed = first; seed < first + programs; ++seed) run_program(static_cast<uint64_t>(seed));
 }
 
 }  // namespace

@@ -1351,7 +1351,7 @@ static void check_marks(const std::string& script) {
         char what = 0;
         int id = 0, n = 0;
         const int read = std::sscanf(script.c_str() + at, "{%c %d %d}", &what, &id, &n);
-        const std::string one = "NSEU", two = "ILTVP";
+        const std::string one = "SEU", two = "NILTVP";
         const bool known = end != std::string::npos && what != 0 &&
                            (one.find(what) != std::string::npos ? read == 2
                             : two.find(what) != std::string::npos ? read == 3
@@ -1768,8 +1768,8 @@ std::string resolve_marks(const std::string& script, uint32_t window) {
         int id = 0, n = 0;
         std::sscanf(out.c_str() + at, "{%c %d %d}", &what, &id, &n);
         if (what == 'N') {
-            // A line (control identifier 0): the screen point at its middle.
-            out.replace(at, end - at + 1, line_point(panel, id));
+            // A line (control identifier 0) of page n: the screen point at its middle.
+            out.replace(at, end - at + 1, line_point(panel, id, n));
             continue;
         }
         if (what == 'S') {

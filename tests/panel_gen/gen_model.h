@@ -243,7 +243,8 @@ BuiltPanel build_over();
 // the model's text) in edit `id`, {U id} the up arrow of picker `id`, {S id}
 // the screen point at the middle of control `id` (clicked where it is, shown
 // or not), {V id n} the up (0) or down (1) arrow of list `id`'s vertical
-// scroll bar.
+// scroll bar, {N k p} the middle of line k (0-based) of page p, whether the
+// page is shown yet or not.
 std::string resolve_marks(const std::string& script, uint32_t window);
 // The program's part before its call `next` (0-based): before a Display
 // that follows its Close it loads its list views' records again.

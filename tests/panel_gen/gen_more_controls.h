@@ -506,7 +506,7 @@ void add_more_actions(std::vector<Candidate>& out, const Sim& s, int index) {
                 // Lines are found by their place among the page's lines.
                 int k = 0;
                 for (const Control& o : s.controls) k += o.kind == Kind::frame && o.line && o.page == cc.page && o.entry < cc.entry;
-                a.steps = "click " + (cc.line ? "{N " + std::to_string(k) + "}" : id) + "\n";
+                a.steps = "click " + (cc.line ? "{N " + std::to_string(k) + " " + std::to_string(cc.page) + "}" : id) + "\n";
                 a.row = row("click");
                 return true;
             });
@@ -517,24 +517,28 @@ void add_more_actions(std::vector<Candidate>& out, const Sim& s, int index) {
 
 // ---- points of the shown panel ----------------------------------------------------
 
-// The screen point at the middle of the panel's line number `k` (0-based, in
-// table order): lines have control identifier 0.
-std::string line_point(win::HWND panel, int k) {
-    // A sheet's lines stand in its pages: those of the page shown.
+// The screen point at the middle of line number `k` (0-based, in table order)
+// of page `page`: lines have control identifier 0. A sheet's lines stand in
+// its pages, made in page order and lying over each other at one place, so
+// that a line of a page not shown yet is found where it will be when the
+// person's steps turn to it.
+std::string line_point(win::HWND panel, int k, int page) {
+    int pages = 0;
     for (win::HWND h = win::GetWindow(panel, win::GW_CHILD); h; h = win::GetWindow(h, win::GW_HWNDNEXT)) {
         char cls[32] = {};
         win::GetClassNameA(h, cls, sizeof cls);
-        if (std::string(cls) == "#32770" && win::IsWindowVisible(h)) return line_point(h, k);
+        if (std::string(cls) == "#32770" && ++pages == page) return line_point(h, k, 0);
     }
     for (win::HWND h = win::GetWindow(panel, win::GW_CHILD); h; h = win::GetWindow(h, win::GW_HWNDNEXT)) {
         char cls[32] = {};
         win::GetClassNameA(h, cls, sizeof cls);
-        if (win::GetDlgCtrlID(h) != 0 || std::string(cls) != "Static" || !win::IsWindowVisible(h) || k-- > 0) continue;
+        const bool shown = static_cast<uint32_t>(win::GetWindowLongA(h, win::GWL_STYLE)) & win::WS_VISIBLE;
+        if (win::GetDlgCtrlID(h) != 0 || std::string(cls) != "Static" || !shown || k-- > 0) continue;
         win::RECT r{};
         win::GetWindowRect(h, &r);
         return std::to_string((r.left.get() + r.right.get()) / 2) + "," + std::to_string((r.top.get() + r.bottom.get()) / 2);
     }
-    return "0,0";
+    throw std::invalid_argument("no line " + std::to_string(k) + " to click on page " + std::to_string(page));
 }
 
 // The screen point at the middle of control `id`, shown or not.

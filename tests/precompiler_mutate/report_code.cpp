@@ -157,12 +157,21 @@ bool show_items(Lines& lines) {
     static const std::regex item(R"(^ {7} *(01|77) +([A-Za-z0-9][A-Za-z0-9-]*)[ .])");
     std::vector<std::string> items;
     bool working = false;
-    for (const std::string& l : lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
         if (comment(l)) continue;
         if (l.find("SECTION.") != std::string::npos || l.find("DIVISION") != std::string::npos)
             working = l.find("WORKING-STORAGE SECTION") != std::string::npos;
         std::smatch m;
-        if (working && std::regex_search(l, m, item) && m[2] != "FILLER") items.push_back(m[2]);
+        if (!working || !std::regex_search(l, m, item) || m[2] == "FILLER") continue;
+        // A table at level 01 is not shown: a DISPLAY of it needs a subscript.
+        bool table = false;
+        for (size_t k = i; k < lines.size() && !table; ++k) {
+            table = has_word(lines[k], "OCCURS");
+            const auto words = tokens(lines[k]);
+            if (!words.empty() && words.back().second.back() == '.') break;
+        }
+        if (!table) items.push_back(m[2]);
     }
     // An item that gives a page region (LAST DETAIL W-LD) is the report
     // writer's to correct when it lies outside the page: left out.
@@ -322,8 +331,9 @@ Mutant mutant(uint64_t number) {
 }
 
 struct Run {
-    bool ok = false;        // ybrw, cobc and the run went through
-    std::string items;      // the MUT-ITEM lines it displayed
+    bool ok = false;          // ybrw, cobc and the run went through
+    bool translated = false;  // ybrw went through (cobc or the run may still fail)
+    std::string items;        // the MUT-ITEM lines it displayed
     std::string failure;
     int ybrw_status = 0;
     std::string ybrw_err;
@@ -351,6 +361,7 @@ Run run_through(const std::string& text, const Program& p, const fs::path& dir) 
         if (y.err.find(crash) != std::string::npos) r.failure = "ybrw crashed or aborted:\n" + y.err;
     if (y.exit_code < 0 || y.exit_code > 2) r.failure = "ybrw ended with status " + std::to_string(y.exit_code) + ":\n" + y.err;
     if (!r.failure.empty() || y.exit_code != 0) return r;
+    r.translated = true;
     const fs::path support = qvtest::library_dir() / "tq2support";
     auto c = qvtest::run({"/usr/bin/timeout", limit, "/usr/bin/cobc", "-x", "-I", support.string(), "-o", "m", "m.cbl"},
                          {{"LD_PRELOAD", "\x01"}, {"ASAN_OPTIONS", "\x01"}}, dir);
@@ -424,7 +435,7 @@ std::string check_report_code(uint64_t number, const fs::path& dir, std::string*
     };
     if (!after.failure.empty()) {
         // A program whose original does not run here is checked up to ybrw.
-        if (!before.ok && after.failure.rfind("ybrw", 0) != 0) return "";
+        if (!before.ok && after.translated) return "";
         // A statement cut short (OPEN without the report file) leaves a
         // program that fails as it would fail without it.
         if (m.statement_cut && after.failure.rfind("the run ended", 0) == 0) return "";
@@ -506,6 +517,28 @@ TEST(ReportCode, IsTheReportSectionTheReportFilesAndStatements) {
         "           GENERATE D.\n"                              // 17
         "           CLOSE IN-F.\n");                            // 18
     EXPECT_EQ(report_code(lines), (std::vector<size_t>{1, 2, 5, 6, 10, 11, 13, 14, 16}));
+}
+
+// The items shown before STOP RUN are those a DISPLAY takes as they stand:
+// a table at level 01 (its OCCURS on the entry's first line or a later one)
+// would need a subscript, and cobc would refuse the unmutated program.
+TEST(ReportCode, ShowsTheItemsButTables) {
+    Lines lines = split(
+        "       PROGRAM-ID. P.\n"
+        "       WORKING-STORAGE SECTION.\n"
+        "       01  W-X          PIC 9 VALUE 1.\n"
+        "       01  W-V          PIC 999 OCCURS 3.\n"
+        "       01  W-T          PIC 999\n"
+        "               OCCURS 2.\n"
+        "       01  W-G.\n"
+        "           02  W-E      PIC 9 OCCURS 2.\n"
+        "       PROCEDURE DIVISION.\n"
+        "           STOP RUN.\n");
+    ASSERT_TRUE(show_items(lines));
+    EXPECT_EQ(join(Lines(lines.begin() + 9, lines.end())),
+              "           DISPLAY \"MUT-ITEM \" W-X\n"
+              "           DISPLAY \"MUT-ITEM \" W-G\n"
+              "           STOP RUN.\n");
 }
 
 class ReportCodeMutants : public ::testing::TestWithParam<int> {};
