@@ -305,13 +305,6 @@ bool ReportAnalysis::entry_end() {
         }
         entry_.held_back.kind = '0';
     }
-    // Each occurrence moves one element: a table named without a subscript
-    // is no item a MOVE can take.
-    if (entry_.table_source_line != 0 && repetition().occurs_maximum.get() != 0) {
-        ch_->set_line(entry_.table_source_line);
-        ch_->diagnostic(263);
-        ch_->set_line(entry_.start_line);
-    }
     entry_size_checks(elementary);
     if (e.display1 != '0' && entry_.non_national_value) ch_->diagnostic(173);
     take_alternatives();
