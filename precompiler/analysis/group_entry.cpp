@@ -307,13 +307,6 @@ bool ReportAnalysis::entry_end() {
     }
     for (const auto& [name, line] : entry_.held_names) name_references().note_use(name, line, NameReferences::Use::Source);
     entry_.held_names.clear();
-    // Each occurrence moves one element: a table named without a subscript
-    // is no item a MOVE can take.
-    if (entry_.table_source_line != 0 && repetition().occurs_maximum.get() != 0) {
-        ch_->set_line(entry_.table_source_line);
-        ch_->diagnostic(263);
-        ch_->set_line(entry_.start_line);
-    }
     entry_size_checks(elementary);
     if (e.display1 != '0' && entry_.non_national_value) ch_->diagnostic(173);
     take_alternatives();

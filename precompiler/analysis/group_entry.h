@@ -51,7 +51,6 @@ struct EntryContext {
     int group_type = 0;          // TYPE of this entry (0 = none)
     bool non_national_value = false;
     bool source_none = false;
-    uint32_t table_source_line = 0;  // line of a SOURCE naming a table without a subscript
     bool expression = false;
     bool column_counter = false;
     bool default_given = false;  // DEFAULT or WHEN OTHER

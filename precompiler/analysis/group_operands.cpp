@@ -191,7 +191,9 @@ ClauseExit ReportAnalysis::operand_steps() {
         }
         end_line = ch_->line();
         if (entry_.list_state == '0') working.digits = identifier_digits();
-        if (entry_.clause_code == keyword::kSource && unsubscripted_table()) entry_.table_source_line = end_line;
+        // An operand is moved as written, never given a subscript: a table
+        // named without one is no item a MOVE can take.
+        if (entry_.clause_code == keyword::kSource && unsubscripted_table(op_.start)) ch_->diagnostic(263);
         arithmetic_check(op_.kind);
         if (op_.kind == operand_kind::kNone) {
             entry_.source_none = true;
@@ -219,14 +221,14 @@ ClauseExit ReportAnalysis::operand_steps() {
 // The integer digits the pictures of the operand just read allow when it is
 // a lone identifier (0 otherwise or when not known); the token in hand and
 // the read position stay as they were.
-// Whether the operand just read is a name of the program's data (qualified
-// or not) that needs subscripts and has none.
-bool ReportAnalysis::unsubscripted_table() {
+// Whether the operand just read, from read position `start`, is a name of
+// the program's data (qualified or not) that needs subscripts and has none.
+bool ReportAnalysis::unsubscripted_table(uint32_t start) {
     if (op_.kind != operand_kind::kIdentifier) return false;
     const uint32_t at = ch_->position();
     const Channel::Token token = ch_->keep();
     const uint32_t line = ch_->line();
-    ch_->set_position(op_.start);
+    ch_->set_position(start);
     ch_->look();
     bool table = !ch_->literal() && condition_names().dimensions_of(ch_->text()) > 0;
     if (table) {

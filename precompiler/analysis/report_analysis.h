@@ -157,7 +157,7 @@ private:
     int operand_decimals(const std::string& word, bool literal) const;
     std::pair<int, int> sum_of_terms_digits(uint32_t start, int tokens);
     int identifier_digits();
-    bool unsubscripted_table();
+    bool unsubscripted_table(uint32_t start);
     void upon_phrase(int first_entry, int operands);
     void append_named_report(const std::string& name);
     template <typename Step>

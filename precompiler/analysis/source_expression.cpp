@@ -165,6 +165,8 @@ void ReportAnalysis::sum_term(bool count) {
             diagnostic_with(84, first_word);  // SUM "A", SUM SPACE: nothing to add
         else if (!count && op_.kind == operand_kind::kIdentifier && op_.reference_modified)
             diagnostic_with(84, first_word);  // SUM W-S (2:3): characters of an item, no number
+        else if (!count && unsubscripted_table(static_cast<uint32_t>(f.operand_position.get())))
+            ch_->diagnostic(263);  // an operand is added as written: a table needs its subscript
         f.operand_kind = op_.kind;
         f.operand_digits = static_cast<uint8_t>(std::min(255, operand_digits(first_word, first_literal)));
         f.operand_decimals = static_cast<uint8_t>(std::min(255, operand_decimals(first_word, first_literal)));

@@ -8,7 +8,7 @@
 // several places (329), a VARYING counter an enclosing level steps (319),
 // a repeated group whose STEP is narrower than the group, which spans the
 // occurrences of a field repeated inside it (306), and a table of the
-// program named as SOURCE without a subscript (263).
+// program named as SOURCE or SUM operand without a subscript (263).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +66,15 @@ const Case kCases[] = {
     // Each occurrence moves one element: the program's table named without
     // a subscript is refused at the SOURCE (cobc refused the MOVE).
     {"a table without a subscript as SOURCE", "COLUMN 4 PIC 99 SOURCE W-A OCCURS 3 STEP 3", ":19: error: 263 "},
+    // Nor does one that is not repeated, nor one inside a repeated group
+    // item: an operand is taken as written, never given a subscript.
+    {"a table without a subscript as SOURCE, not repeated", "COLUMN 4 PIC 99 SOURCE W-A", ":19: error: 263 "},
+    {"a table without a subscript as SOURCE in a repeated group item",
+     "OCCURS 2 STEP 10.\n               03  COLUMN 4 PIC 99 SOURCE W-A", ":20: error: 263 "},
+    // Each occurrence adds one element too (cobc refused the ADD).
+    {"a table without a subscript as SUM operand", "COLUMN 4 PIC 999 SUM W-A OCCURS 3 STEP 4", ":19: error: 263 "},
+    {"a table without a subscript as SUM operand, not repeated", "COLUMN 4 PIC 999 SUM W-A", ":19: error: 263 "},
+    {"a table without a subscript as second SUM operand", "COLUMN 4 8 PIC 999 SUM W-A(1) W-A", ":19: error: 263 "},
     // The report writer declares its counters: one named as a data item of
     // the program would be ambiguous wherever it is used (the VARYING
     // clause is on line 20).
