@@ -262,6 +262,10 @@ void combo_selection_changed(Message& m, Control& c) {
     default_processing(m);
 }
 
+bool has_edit(win::HWND combo) {
+    return (static_cast<uint32_t>(win::GetWindowLongA(combo, win::GWL_STYLE)) & 3) != kDropDownList;
+}
+
 void combo_command(Message& m, Control& c, uint16_t code) {
     trace(combo_box_notification_name(code));
     if (user_code(m, c, code, false)) return;
@@ -274,7 +278,7 @@ void combo_command(Message& m, Control& c, uint16_t code) {
             win::SendMessageA(window, wm::WM_USER_SETFOCUS, 0, 0);
             // A box with an edit is typed into like an edit: a menu command
             // or an accelerator reads its text back before its event.
-            if ((static_cast<uint32_t>(win::GetWindowLongA(window, win::GWL_STYLE)) & 3) != kDropDownList) {
+            if (has_edit(window)) {
                 GlobalArea& g = *m.global;
                 g.edited_panel_window.set(m.window);
                 g.edited_control.set(window);
@@ -282,7 +286,10 @@ void combo_command(Message& m, Control& c, uint16_t code) {
             }
             break;
         case 4:
-            if (foreground_is_ours(m) && m.global->edited_control.get() == window) {
+            // Left like an edit, a box with an edit is entered anew when the
+            // focus comes back; a drop-down list stays the focused control,
+            // as a list box does, and gives no second entry event.
+            if (has_edit(window) && foreground_is_ours(m) && m.global->edited_control.get() == window) {
                 m.global->edited_panel_window.set(0);
                 m.global->edited_control.set(0);
                 m.global->edited_control_id.set(0);
@@ -723,8 +730,9 @@ void read_back(Message& m, Control& c) {
     const std::string shown = shown_text(m, c);
     // Blanks typed at the end are the field's own padding: the control keeps
     // them, so that typing on (back in the field after a box took the focus,
-    // say) follows the blank the person typed.
-    if (!padded_alike(typed, shown)) set_field_text(window, shown.c_str());
+    // say) follows the blank the person typed. An amount, a date, a time or
+    // hexadecimal digits show as their value formats them.
+    if (!keeps_typed_blanks(c) || !padded_alike(typed, shown)) set_field_text(window, shown.c_str());
 }
 
 HotHold::HotHold(Cell& cell) : cell_(cell), before_(cell.hot_state.bytes[0]) { cell.hot_state.set("1"); }

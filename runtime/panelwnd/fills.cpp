@@ -99,7 +99,7 @@ void set_text(Message& m, const Control& c, const std::string& text) {
         thread_local std::vector<char> shown(static_cast<size_t>(kLongestFieldText) + 1);
         const int got = std::clamp(control_text(window, shown.data(), static_cast<int>(shown.size())), 0, kLongestFieldText);
         const std::string_view now(shown.data(), ::strnlen(shown.data(), static_cast<size_t>(got)));
-        if (now.size() > text.size() && padded_alike(now, text)) return;
+        if (now.size() > text.size() && keeps_typed_blanks(c) && padded_alike(now, text)) return;
     }
     win::SetDlgItemTextA(m.window, c.number + kFirstId, text.c_str());
 }
@@ -242,6 +242,11 @@ bool needs_repaint(const Message& m, const Control& c, bool creating) {
     const bool changed = value != before;
     trace("Test repaint              (New/Old)", {value, before, changed ? 1 : 0});
     return changed;
+}
+
+bool keeps_typed_blanks(const Control& c) {
+    const unsigned char kind = c.format_kind;
+    return !numeric_kind(kind) && kind != 'N' && kind != 'U' && kind != 'H';
 }
 
 std::string value_text(const Control& c) {

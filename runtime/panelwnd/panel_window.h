@@ -387,6 +387,10 @@ void read_back(Message& m, Control& c);
 // Whether `typed` is `shown` with blanks after it: the same value of a
 // blank-padded field, which a control may show either way.
 bool padded_alike(std::string_view typed, std::string_view shown);
+// Whether the control keeps blanks typed after its text: a field of text
+// does, one whose parse drops blanks (an amount, a date, a time,
+// hexadecimal digits) shows its formatted value instead.
+bool keeps_typed_blanks(const Control& c);
 void hot_test(Message& m, Control& c);
 // A person's press that is an event of its own (a push button, an image
 // that asks for clicks, a push button of a property sheet) holds off the

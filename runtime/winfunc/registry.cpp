@@ -16,7 +16,6 @@ namespace qv::winfunc {
 
 namespace {
 
-constexpr uint32_t kHkeyCurrentConfig = 0x80000005u;
 constexpr size_t kQueryRoom = 1024;
 
 enum class Action { Set = 4, Query = 5, DeleteValue = 6, DeleteKey = 7 };
@@ -43,7 +42,7 @@ std::string application_key(const wm::GlobalArea& g) {
 // The root and path of 1104-1107 from the major key's first byte.
 std::optional<KeyPath> major_key(char first, const std::string& app_key, const std::string& subkey) {
     static constexpr uint32_t kRoots[] = {win::HKEY_CURRENT_USER, win::HKEY_CLASSES_ROOT, win::HKEY_LOCAL_MACHINE,
-                                          win::HKEY_USERS, kHkeyCurrentConfig};
+                                          win::HKEY_USERS, win::HKEY_CURRENT_CONFIG};
     if (first == '\0') return KeyPath{win::HKEY_CURRENT_USER, app_key + "\\" + subkey};
     if (first < '1' || first > '5') return std::nullopt;
     return KeyPath{kRoots[first - '1'], subkey};

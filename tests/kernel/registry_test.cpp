@@ -3,9 +3,11 @@
 // (result items, what the capture keeps, trace lines).
 #include "kernel_fixture.h"
 
+#include "qvplat/home.h"
 #include "qvplat/last_error.h"
 #include "runtime/syscall/registry.h"
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +146,34 @@ TEST_F(RegistryTest, DeleteKeyRemovesTheWholeTreeAndRefusesRootsAndEmptyNames) {
     RegCloseKey(key);
     RegCloseKey(sibling);
     RegCloseKey(deep);
+}
+
+// HKEY_CURRENT_CONFIG keeps its own tree, also in a store made while it was
+// no root, whose first key of an application took the id after the four
+// roots.
+TEST_F(RegistryTest, CurrentConfigIsARootOfItsOwnAlsoInAnOlderStore) {
+    RegCloseKey(create(HKEY_CURRENT_USER, "Software"));
+    qvplat::registry_reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((qvplat::home_dir() / "registry.db").c_str(), &db), SQLITE_OK);
+    const char* older =
+        "PRAGMA foreign_keys=ON;"
+        "DELETE FROM reg_keys WHERE parent IS NULL AND name = 'HKEY_CURRENT_CONFIG';"
+        "UPDATE reg_keys SET id = 5 WHERE parent = 2 AND name = 'Software';";
+    EXPECT_EQ(sqlite3_exec(db, older, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    uint32_t config = create(HKEY_CURRENT_CONFIG, "Display\\Settings");
+    set_text(config, "Mode", "wide");
+    RegCloseKey(config);
+    uint32_t key = 0;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Display", 0, 0, &key), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_CONFIG, "Display\\Settings", 0, 0, &key), 0);
+    EXPECT_EQ(query_text(key, "Mode"), "wide");
+    RegCloseKey(key);
+    EXPECT_EQ(RegCloseKey(HKEY_CURRENT_CONFIG), 0);
+    EXPECT_EQ(SHDeleteKeyA(HKEY_CURRENT_CONFIG, "Display"), 0);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_CONFIG, "Display", 0, 0, &key), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(RegistryTest, TwoProcessesWriteAtOnceAndACrashLosesNothingCommitted) {

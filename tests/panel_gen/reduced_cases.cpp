@@ -406,6 +406,43 @@ TEST_F(ReducedCases, AClearedRightFilledTemplateFieldHoldsZeros) {
     call(p, kActionClose);
 }
 
+// A negative amount shown with its sign after a blank ("96,868 -"): the
+// person deletes the sign and leaves the field, which then shows the stored
+// positive amount as its mask formats it, without the blank that stood
+// before the sign; a Back at its end then takes the last digit.
+TEST_F(ReducedCases, ANumericFieldShowsItsFormattedValueAfterTheSignIsDeleted) {
+    Panel main = main_panel();
+    Panel p = [] {
+        PanelBuilder b("REDN", kPanelPopup);
+        b.title({"Reduced"}).working_set(1).window(10, 10, 220, 120).fields(2);
+        // No decimals, the sign after the number and a blank before it.
+        const int mask = b.add_mask(std::string("\x05\0\0\0\0\0\0\0", 8));
+        const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 6, .format_kind = 0,
+                       .mask_number = static_cast<unsigned char>(mask), .options = 0x0080});
+        b.add_control({.type = kControlCheckBox, .field_number = 2, .x = 10, .y = 30, .width = 60, .height = 12,
+                       .style = kTabStop | 3, .value_length = 1},
+                      {"Urgent"});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 10, .y = 80,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        Panel built{b.build()};
+        std::memcpy(built.items.panel4.data() + built.items.values[0], "09686x", 6);  // -96868
+        std::memcpy(built.items.panel4.data() + built.items.values[1], "0", 1);
+        return built;
+    }();
+    start_over_with(main, p);
+    script("click 101\nkey End\nkey Back\nclick 102\nclick 101\nkey End\nkey Back\nclick 103\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 77);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.items.panel4.data() + p.items.values[0]), 6), "009686");
+    char shown[32] = {};
+    win::GetWindowTextA(win::GetDlgItem(p.window(), 101), shown, sizeof shown);
+    EXPECT_STREQ(shown, "9,686");
+    call(p, kActionClose);
+}
+
 // A popup with the menu bar File > Open (event 5, Ctrl+O), the accelerator
 // Alt+F6 (event 6), a HOT edit (field 1, id 101), a drop-down combo box
 // (field 2, id 102; Alpha, Beta, Gamma) and OK (77, id 103).

@@ -157,12 +157,13 @@ constexpr const char* kFoxUnderTimer =
     "text \"the lazy dog\"\nclick 102\n";
 constexpr const char* kFoxAndBlank = "the quick brown fox jumps over the lazy dog ";
 
-// ENTRY: an edit (field 1, id 101, focused when shown) and a check box
-// (field 2, id 102), both with the entry event, and the default push button
-// OK (77, id 103), which Enter presses without moving the focus.
+// ENTRY: an edit (field 1, id 101, focused when shown), a check box
+// (field 2, id 102) and a drop-down list (field 3, id 104, last in the tab
+// order), all with the entry event, and the default push button OK (77,
+// id 103), which Enter presses without moving the focus.
 inline Panel entry_panel_with(int16_t type) {
     PanelBuilder b("ENTRY", type);
-    b.title({"Entry"}).working_set(1).window(10, 10, 200, 80).fields(2);
+    b.title({"Entry"}).working_set(1).window(10, 10, 200, 80).fields(3);
     int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
     b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
                    .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A', .options = 0x1000});
@@ -172,8 +173,13 @@ inline Panel entry_panel_with(int16_t type) {
     b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 100, .y = 50,
                    .width = 40, .height = 14, .style = kTabStop | 1},
                   {"OK"});
+    b.add_control({.type = kControlComboBox, .field_number = 3, .x = 10, .y = 50, .width = 60, .height = 40,
+                   .style = kTabStop | 3, .value_length = 8, .data_length = 2 + 3 + 3 * 8,
+                   .extension = list_descriptor(3, 8), .format_kind = 'A', .options = 0x1000});
     BuiltPanel p = b.build();
     std::memcpy(p.panel4.data() + p.values[1], "0", 1);
+    put_list(p, 4, {"Alpha", "Beta", "Gamma"}, 8, "");
+    std::memcpy(p.panel4.data() + p.values[3], "Alpha   ", 8);
     return {p};
 }
 inline Panel entry_popup() { return entry_panel_with(kPanelPopup); }
@@ -324,7 +330,8 @@ const PairCase kPairs[] = {
     // is no longer the field being edited: shown again (Restore, or the
     // Display that restores a popup), the edit is entered anew and gives its
     // entry event before the person's next action. A check box that had the
-    // focus stays the focused control and gives none.
+    // focus stays the focused control and gives none, and so does a
+    // drop-down list, which is no edit either.
     {"entry edit focused: Minimize, Restore", entry_popup, "text \"ab\"\nkey Enter\nkey Enter\n",
      {{D, 77}, {kActionMinimize, 8903}, {kActionRestore, 3001}, {D, 77, {{1, "ab    "}}}, {D, 0}}},
     {"entry edit focused: Minimize, Display", entry_popup, "text \"ab\"\nkey Enter\nkey Enter\n",
@@ -335,6 +342,10 @@ const PairCase kPairs[] = {
      {{D, 3002}, {D, 77}, {kActionMinimize, 8903}, {kActionRestore, 0}, {D, 77, {{2, "1"}}}, {D, 0}}},
     {"Base entry check box focused: Minimize, Restore", entry_base, "click 102\nkey Enter\nkey Enter\n",
      {{D, 3002}, {D, 77}, {kActionMinimize, 8903}, {kActionRestore, 0}, {D, 77, {{2, "1"}}}, {D, 0}}},
+    {"entry drop-down list focused: Minimize, Display", entry_popup, "key Shift+Tab\nkey Enter\nkey Enter\n",
+     {{D, 3003}, {D, 77}, {kActionMinimize, 8903}, {D, 77, {{4, "Alpha   "}}}, {D, 0}}},
+    {"Base entry drop-down list focused: Minimize, Restore", entry_base, "key Shift+Tab\nkey Enter\nkey Enter\n",
+     {{D, 3003}, {D, 77}, {kActionMinimize, 8903}, {kActionRestore, 0}, {D, 77, {{4, "Alpha   "}}}, {D, 0}}},
     // Change Language and Menu Update between two Displays.
     {"Change Language, Menu Update, Display", hots_panel, "text \"abc\"\nclick 105\nclick 105\n",
      {{D, 77, {{1, "abc   "}}}, {kActionChangeLanguage, 0}, {kActionMenuUpdate, 0}, {D, 77, {{1, "abc   "}}},

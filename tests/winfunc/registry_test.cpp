@@ -133,6 +133,28 @@ TEST_F(RegistryTest, MajorKeysAndValueTypes) {
     EXPECT_TRUE(key_exists(win::HKEY_CURRENT_USER, "Software\\N1\\N2\\Own"));
 }
 
+
+// Every major key from "1" to "5" names a root of its own that keeps values.
+TEST_F(RegistryTest, EveryMajorKeyKeepsItsValues) {
+    const struct {
+        char major;
+        uint32_t root;
+    } roots[] = {{'1', win::HKEY_CURRENT_USER},  {'2', win::HKEY_CLASSES_ROOT}, {'3', win::HKEY_LOCAL_MACHINE},
+                 {'4', win::HKEY_USERS},         {'5', win::HKEY_CURRENT_CONFIG}};
+    for (const auto& r : roots) {
+        SCOPED_TRACE(r.major);
+        major_[0] = r.major;
+        fill("Profile\\Printer", "Tray", std::string("tray ") + r.major);
+        EXPECT_EQ(run(1104), "ok");
+        EXPECT_TRUE(key_exists(r.root, "Profile\\Printer"));
+        fill("Profile\\Printer", "Tray", "");
+        EXPECT_EQ(run(1105), "ok");
+        EXPECT_EQ(r_.data.view().substr(0, 7), std::string("tray ") + r.major + " ");
+        fill("Profile\\Printer", "", "");
+        EXPECT_EQ(run(1107), "ok");
+        EXPECT_FALSE(key_exists(r.root, "Profile\\Printer"));
+    }
+}
 // A file type is registered by the default values of HKEY_CLASSES_ROOT's
 // keys, which 1104 writes and 1105 reads under the name "(Default)".
 TEST_F(RegistryTest, DefaultValueOfAKeyBelowAMajorKey) {

@@ -17,6 +17,7 @@ inline constexpr uint32_t HKEY_CLASSES_ROOT = 0x80000000u;
 inline constexpr uint32_t HKEY_CURRENT_USER = 0x80000001u;
 inline constexpr uint32_t HKEY_LOCAL_MACHINE = 0x80000002u;
 inline constexpr uint32_t HKEY_USERS = 0x80000003u;
+inline constexpr uint32_t HKEY_CURRENT_CONFIG = 0x80000005u;
 
 inline constexpr uint32_t REG_NONE = 0;
 inline constexpr uint32_t REG_SZ = 1;

@@ -1,8 +1,9 @@
 // The registry store: one SQLite database per $QV_HOME (registry.db).
 //
-// Schema: reg_keys holds the tree (the four predefined roots have the fixed
-// ids 1 to 4 and no parent; names compare without regard to ASCII case, as
-// registry names do), reg_values the typed values of a key. Deleting a key
+// Schema: reg_keys holds the tree (the predefined roots have no parent: the
+// first four the fixed ids 1 to 4, HKEY_CURRENT_CONFIG the id its row got,
+// since a store made before it was a root may hold a key with id 5; names
+// compare without regard to ASCII case, as registry names do), reg_values the typed values of a key. Deleting a key
 // removes its subtree and values through ON DELETE CASCADE, in one statement.
 // Every statement is prepared once per connection and bound with parameters:
 // no name or value ever becomes part of SQL text.
@@ -66,6 +67,7 @@ public:
     ~Store() { close(); }
 
     const std::string& path() const { return path_; }
+    int64_t config_root() const { return config_root_; }
 
     bool open() {
         std::error_code ec;
@@ -89,11 +91,21 @@ public:
             " name TEXT NOT NULL COLLATE NOCASE,"
             " type INTEGER NOT NULL,"
             " data BLOB NOT NULL,"
-            " PRIMARY KEY(key_id, name)) WITHOUT ROWID;"
+            " PRIMARY KEY(key_id, name)) WITHOUT ROWID;";
+        // The roots in one write transaction, so that two processes opening a
+        // new store at once make one HKEY_CURRENT_CONFIG row.
+        const char* roots =
+            "BEGIN IMMEDIATE;"
             "INSERT OR IGNORE INTO reg_keys(id, parent, name) VALUES"
             " (1, NULL, 'HKEY_CLASSES_ROOT'), (2, NULL, 'HKEY_CURRENT_USER'),"
-            " (3, NULL, 'HKEY_LOCAL_MACHINE'), (4, NULL, 'HKEY_USERS');";
-        if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+            " (3, NULL, 'HKEY_LOCAL_MACHINE'), (4, NULL, 'HKEY_USERS');"
+            "INSERT INTO reg_keys(parent, name) SELECT NULL, 'HKEY_CURRENT_CONFIG' WHERE NOT EXISTS"
+            " (SELECT 1 FROM reg_keys WHERE parent IS NULL AND name = 'HKEY_CURRENT_CONFIG');"
+            "COMMIT;";
+        if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db_, roots, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        if (!read_config_root()) return false;
         return find_child_.prepare(db_, "SELECT id FROM reg_keys WHERE parent = ?1 AND name = ?2") &&
                add_child_.prepare(db_, "INSERT INTO reg_keys(parent, name, key_class) VALUES(?1, ?2, ?3)") &&
                key_exists_.prepare(db_, "SELECT 1 FROM reg_keys WHERE id = ?1") &&
@@ -203,6 +215,15 @@ public:
     void rollback() { step_once(rollback_); }
 
 private:
+    bool read_config_root() {
+        Statement find;
+        if (!find.prepare(db_, "SELECT id FROM reg_keys WHERE parent IS NULL AND name = 'HKEY_CURRENT_CONFIG'"))
+            return false;
+        sqlite3_stmt* row = find.get();
+        if (sqlite3_step(row) == SQLITE_ROW) config_root_ = sqlite3_column_int64(row, 0);
+        find.finish();
+        return config_root_ != kNoKey;
+    }
     static bool step_once(Statement& st) {
         int rc = sqlite3_step(st.get());
         st.finish();
@@ -211,6 +232,7 @@ private:
 
     std::string path_;
     sqlite3* db_ = nullptr;
+    int64_t config_root_ = kNoKey;
     Statement find_child_, add_child_, key_exists_, get_value_, set_value_, delete_value_, delete_key_, begin_,
         commit_, rollback_;
 };
@@ -243,20 +265,26 @@ Store* store() {
     return g_store.get();
 }
 
-int64_t root_id(uint32_t key) {
+int64_t root_id(const Store& st, uint32_t key) {
     switch (key) {
         case win::HKEY_CLASSES_ROOT: return 1;
         case win::HKEY_CURRENT_USER: return 2;
         case win::HKEY_LOCAL_MACHINE: return 3;
         case win::HKEY_USERS: return 4;
+        case win::HKEY_CURRENT_CONFIG: return st.config_root();
         default: return kNoKey;
     }
+}
+
+bool predefined(uint32_t key) {
+    return key == win::HKEY_CLASSES_ROOT || key == win::HKEY_CURRENT_USER || key == win::HKEY_LOCAL_MACHINE ||
+           key == win::HKEY_USERS || key == win::HKEY_CURRENT_CONFIG;
 }
 
 // The key row a handle names: 0 with the id, or ERROR_INVALID_HANDLE /
 // ERROR_KEY_DELETED.
 int32_t resolve(Store& st, uint32_t key, int64_t* id) {
-    if (int64_t root = root_id(key)) {
+    if (int64_t root = root_id(st, key)) {
         *id = root;
         return 0;
     }
@@ -404,7 +432,7 @@ int32_t RegDeleteValueA(uint32_t key, const char* name) {
 }
 
 int32_t RegCloseKey(uint32_t key) {
-    if (root_id(key)) return 0;
+    if (predefined(key)) return 0;
     if (!qvplat::HandleTable::global().find<KeyObject>(key)) return static_cast<int32_t>(ERROR_INVALID_HANDLE);
     qvplat::HandleTable::global().erase(key);
     return 0;
