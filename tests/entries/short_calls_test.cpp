@@ -175,9 +175,15 @@ std::string judge(const EntryRow& row, const ShortCall& c, const RunResult& r) {
     return "";
 }
 
+// The calls of each test are dealt to this many shards, each a ctest entry
+// of its own that runs its share with `kWorkers` calls side by side: a
+// shard's run stays a few minutes under load.
+constexpr size_t kShards = 4;
+constexpr int kWorkers = 2;
+
 // The program built once for both tests, in a folder that lives as long as
 // the test program.
-class ShortCallsTest : public ::testing::Test {
+class ShortCallsTest : public ::testing::TestWithParam<size_t> {
 protected:
     static void SetUpTestSuite() {
         rows_ = new std::vector<EntryRow>(read_rows());
@@ -204,9 +210,11 @@ protected:
         return whole;
     }
 
-    // Runs the calls side by side and fails for each that does not end with
-    // its row's refusal.
-    static void run_calls(const std::vector<ShortCall>& calls) {
+    // Runs this shard's share of the calls side by side and fails for each
+    // that does not end with its row's refusal.
+    void run_calls(const std::vector<ShortCall>& all_calls) const {
+        std::vector<ShortCall> calls;
+        for (size_t i = GetParam(); i < all_calls.size(); i += kShards) calls.push_back(all_calls[i]);
         std::vector<std::string> faults(calls.size());
         std::atomic<size_t> next{0};
         auto worker = [&] {
@@ -222,7 +230,7 @@ protected:
             }
         };
         std::vector<std::thread> workers;
-        for (int w = 0; w < 4; ++w) workers.emplace_back(worker);
+        for (int w = 0; w < kWorkers; ++w) workers.emplace_back(worker);
         for (std::thread& t : workers) t.join();
         for (const std::string& fault : faults) EXPECT_TRUE(fault.empty()) << fault;
     }
@@ -236,7 +244,7 @@ std::vector<EntryRow>* ShortCallsTest::rows_ = nullptr;
 TempDir* ShortCallsTest::home_ = nullptr;
 std::filesystem::path* ShortCallsTest::program_ = nullptr;
 
-TEST_F(ShortCallsTest, EachCountOfItemsBelowWhatAnEntryTakesIsRefused) {
+TEST_P(ShortCallsTest, EachCountOfItemsBelowWhatAnEntryTakesIsRefused) {
     std::vector<ShortCall> calls;
     for (size_t r = 0; r < rows_->size(); ++r) {
         const std::vector<int> whole = whole_items((*rows_)[r]);
@@ -246,7 +254,7 @@ TEST_F(ShortCallsTest, EachCountOfItemsBelowWhatAnEntryTakesIsRefused) {
     run_calls(calls);
 }
 
-TEST_F(ShortCallsTest, AnItemOneByteShortIsRefusedOrWorkedWithinItsBytes) {
+TEST_P(ShortCallsTest, AnItemOneByteShortIsRefusedOrWorkedWithinItsBytes) {
     std::vector<ShortCall> calls;
     for (size_t r = 0; r < rows_->size(); ++r) {
         const std::vector<int> whole = whole_items((*rows_)[r]);
@@ -259,6 +267,8 @@ TEST_F(ShortCallsTest, AnItemOneByteShortIsRefusedOrWorkedWithinItsBytes) {
     }
     run_calls(calls);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, ShortCallsTest, ::testing::Range<size_t>(0, kShards));
 
 }  // namespace
 }  // namespace qvtest
