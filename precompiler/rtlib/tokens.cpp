@@ -226,7 +226,10 @@ bool holds_carried_directives(uint32_t from, uint32_t to) {
 }
 
 void copy_source_range(uint32_t text, uint32_t from, uint32_t to) {
-    if (!holds_carried_directives(from, to)) return copy_range(text, from, to);
+    if (!holds_carried_directives(from, to)) {
+        copy_range(text, from, to);
+        return;
+    }
     const Library& l = lib();
     for (auto at = l.carried_directives.begin(); at != l.carried_directives.end() && from < to; ++at) {
         if (at->second <= from) continue;
