@@ -94,6 +94,84 @@ uint32_t output_target() {
     return l.captures.empty() ? l.output_text : l.captures.back();
 }
 
+// Writes the directive lines of the expanded source from `from` up to `to`,
+// a stretch the scanner passes over without copying it (the statement or
+// header after it is replaced), into the output where the replacement goes:
+// cobc sees every directive line in its place, so that conditional
+// compilation keeps its blocks. What the scanner writes next goes on in a
+// line of the kind and column the output had before them. Inside a capture
+// nothing is carried (a capture may be written elsewhere or not at all); a
+// line is carried once, and a later copy of its stretch leaves it out.
+void carry_directives(uint32_t from, uint32_t to) {
+    Library& l = lib();
+    if (from < kSourcePositionBase || to <= from || !l.captures.empty() || l.open_diagnostic) return;
+    if (l.directives_text != l.source_text) {
+        l.directives_text = l.source_text;
+        l.carried_directives.clear();
+    }
+    // The bytes of the stretch, and the position each run of them starts at.
+    std::string bytes;
+    std::vector<std::pair<size_t, uint32_t>> runs;
+    const Arena& arena = arena_of(text_at(l.source_text));
+    for (std::string_view run : runs_between(from, to)) {
+        runs.emplace_back(bytes.size(), arena.base + static_cast<uint32_t>(run.data() - arena.bytes.data()));
+        bytes.append(run);
+    }
+    if (bytes.find(std::string{kEscape, kEscLine, kLineSourceDirective}) == std::string::npos) return;
+    auto position_of_byte = [&](size_t i) {
+        auto r = std::prev(std::upper_bound(runs.begin(), runs.end(), std::make_pair(i, UINT32_MAX)));
+        return r->second + static_cast<uint32_t>(i - r->first);
+    };
+    const uint32_t target = l.output_text;
+    settle_output_tail();
+    char kind = kLineAreaB;
+    int column = 12;
+    uint32_t line = 0;
+    if (const StoredText& t = text_at(target); !t.lines.empty()) {
+        const std::string& written = arena_of(t).bytes;
+        const size_t at = t.lines.back().offset;
+        if (at + kLineEscapeSize <= written.size()) {
+            kind = written[at + 2];
+            column = static_cast<unsigned char>(written[at + 3]);
+        }
+        line = t.lines.back().line;
+    }
+    TextAppender out(target);
+    bool carried = false;
+    for (size_t i = 0; i < bytes.size();) {
+        if (bytes[i] != kEscape || i + 1 >= bytes.size()) {
+            ++i;
+            continue;
+        }
+        const char op = bytes[i + 1];
+        if (op != kEscLine || i + kLineEscapeSize > bytes.size()) {
+            i += op == kEscInsert ? kInsertEscapeSize : 2;
+            continue;
+        }
+        const size_t line_start = i;
+        const char line_kind = bytes[i + 2];
+        const int line_column = static_cast<unsigned char>(bytes[i + 3]);
+        uint32_t number = 0;
+        for (size_t k = 0; k < 4; ++k) number = (number << 8) | static_cast<unsigned char>(bytes[i + 4 + k]);
+        i += kLineEscapeSize;
+        if (line_kind != kLineSourceDirective) continue;
+        std::string body;
+        while (i < bytes.size() && !(bytes[i] == kEscape && i + 1 < bytes.size() && bytes[i + 1] == kEscLine)) {
+            if (bytes[i] == kEscape && i + 1 < bytes.size()) {
+                if (bytes[i + 1] == kEscape) body.push_back(kEscape);
+                i += bytes[i + 1] == kEscInsert ? kInsertEscapeSize : 2;
+                continue;
+            }
+            body.push_back(bytes[i++]);
+        }
+        if (!l.carried_directives.emplace(position_of_byte(line_start), position_of_byte(i - 1) + 1).second) continue;
+        out.line_start(kLineSourceDirective, line_column, number);
+        out.chars(body);
+        carried = true;
+    }
+    if (carried) out.line_start(kind, column, line);
+}
+
 // Starts a new output line when the line kind asks for one.
 void apply_line_kind(uint32_t target, int16_t kind) {
     Library& l = lib();
@@ -167,7 +245,7 @@ Token move(unsigned char* cb, const Stop& stop, bool write) {
         return n == 0 && !lib().captures.empty() ? t.copy_start : t.start;
     };
     auto flush = [&] {
-        if (run_start != run_end) copy_range(target, run_start, run_end);
+        if (run_start != run_end) copy_source_range(target, run_start, run_end);
         run_start = run_end = 0;
     };
     for (int n = 0; stop.count < 0 || n < stop.count; ++n) {
@@ -183,6 +261,7 @@ Token move(unsigned char* cb, const Stop& stop, bool write) {
             position = t.start;
             break;
         }
+        if (!write) carry_directives(t.start, t.token_start);
         if (write) {
             if (lib().open_diagnostic) {
                 lib().open_diagnostic->inserts.push_back(t.text);
@@ -191,7 +270,7 @@ Token move(unsigned char* cb, const Stop& stop, bool write) {
                 run_end = t.end;
             } else {
                 flush();
-                copy_range(target, first_start(t, n), t.end);
+                copy_source_range(target, first_start(t, n), t.end);
             }
         }
         position = t.end;
@@ -431,7 +510,8 @@ void pass_to_key(unsigned char* cb, unsigned char* block, bool write) {
             describe(cb, t);
             return;
         }
-        if (write) copy_range(target, t.start, t.end);
+        if (write) copy_source_range(target, t.start, t.end);
+        else carry_directives(t.start, t.token_start);
         set32(cb, cb::kReadPosition, t.end);
     }
 }

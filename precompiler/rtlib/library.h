@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,7 @@ inline constexpr char kLineFirstComment = '4';
 inline constexpr char kLineSource = 'S';         // program text at its source column
 inline constexpr char kLineSourceDebug = 'D';    // the same, a debugging line ("D" in column 7)
 inline constexpr char kLineSourceComment = 'C';  // a source line that is not program text, from column 7
+inline constexpr char kLineSourceDirective = '>';  // a compiler directive line for cobc, from column 7
 
 struct Segment {
     uint32_t start = 0;   // arena offset
@@ -153,6 +155,11 @@ struct Library {
     // The expanded source as the channel reads it.
     uint32_t source_text = UINT32_MAX;
     uint32_t last_source_position = 0;       // the last read position in the expanded source a call left
+    // Directive lines of the expanded source `directives_text` that the
+    // scanner passed over and that were written into the output then: their
+    // positions (line start, next line start). A later copy leaves them out.
+    uint32_t directives_text = UINT32_MAX;
+    std::map<uint32_t, uint32_t> carried_directives;
     uint16_t source_store = 0;
     size_t source_store_size = 0;
 
@@ -251,6 +258,10 @@ struct Token {
 Token read_token(uint32_t position, bool picture);
 // Copies the bytes from `from` to `to` (positions in one text) into `text`.
 void copy_range(uint32_t text, uint32_t from, uint32_t to);
+// copy_range() of the expanded source, without the directive lines carried
+// into the output before; whether a stretch holds any.
+void copy_source_range(uint32_t text, uint32_t from, uint32_t to);
+bool holds_carried_directives(uint32_t from, uint32_t to);
 // The bytes from `from` to `to` as whole runs of the text's segments (up to
 // `to` where it ends one, else to the end of the text and its chained pieces).
 std::vector<std::string_view> runs_between(uint32_t from, uint32_t to);

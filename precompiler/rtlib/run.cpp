@@ -61,7 +61,15 @@ void write_rest_of_source(const void* common) {
     uint32_t start = text_start(source);
     uint32_t end = text_end(source);
     if (from < start || from > end) from = start;
-    if (from < end) follow_output_with(from, end);
+    if (from >= end) return;
+    // Directive lines already written where their statements were replaced
+    // are left out: the rest is copied, not rendered from the source.
+    if (holds_carried_directives(from, end)) {
+        settle_output_tail();
+        copy_source_range(l.output_text, from, end);
+        return;
+    }
+    follow_output_with(from, end);
 }
 
 void set_intermediate_file(const std::string& path) { lib().files.intermediate = path; }

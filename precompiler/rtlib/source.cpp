@@ -116,6 +116,23 @@ bool completes_header(Header header, std::string_view next) {
     }
 }
 
+// Is a line that is not program text a directive line for cobc: ">>" first
+// or "$" in the indicator column? A line that sets the source format is
+// not: the output is always in fixed format.
+bool compiler_directive(char indicator, std::string_view text) {
+    const size_t b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos) return false;
+    size_t end = 0;
+    if (indicator == '$') {
+        if (!word_is(word_at(text, b, &end), "SET")) return true;
+        std::string upper(text.substr(end));
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return upper.find("SOURCEFORMAT") == std::string::npos;
+    }
+    if (text.substr(b, 2) != ">>") return false;
+    return !word_is(word_at(text, b + 2, &end), "SOURCE");
+}
+
 uint16_t store_handle(const unsigned char* common) {
     uint16_t h;
     std::memcpy(&h, common + cb::kMainStore, sizeof h);
@@ -268,6 +285,22 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
             column = header == Header::yes ? 8 : std::min(column + 7, 72);
         }
 
+        if (rec[kClass] != 0 && compiler_directive(indicator, program)) {
+            // A directive line reaches cobc as it stands, from column 7:
+            // ">>" at its column, or "$" in the indicator column.
+            body.assign(indicator == '$' ? "$" : column > 7 ? " " : "");
+            if (column > 8) body.append(size_t(column - 8), ' ');
+            std::string_view directive = program;
+            while (!directive.empty() && directive.back() == ' ') directive.remove_suffix(1);
+            body.append(directive);
+            if (!have_program_line) {
+                out.line_start(kLineSourceDirective, 7, line);
+                out.chars(body);
+                continue;
+            }
+            hold(kLineSourceDirective, 7, line, body);
+            continue;
+        }
         if (rec[kClass] != 0) {
             // Not program text: a comment line from column 7.
             std::string_view comment = program;

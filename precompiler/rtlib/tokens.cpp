@@ -72,7 +72,8 @@ private:
 };
 
 bool is_comment_kind(char kind) {
-    return kind == kLineComment || kind == kLineFirstComment || kind == kLineSourceComment;
+    return kind == kLineComment || kind == kLineFirstComment || kind == kLineSourceComment ||
+           kind == kLineSourceDirective;
 }
 
 bool is_quote(unsigned char c) { return c == '"' || c == '\''; }
@@ -214,6 +215,29 @@ std::vector<std::string_view> runs_between(uint32_t from, uint32_t to) {
         }
     }
     return runs;
+}
+
+bool holds_carried_directives(uint32_t from, uint32_t to) {
+    const Library& l = lib();
+    if (from < kSourcePositionBase || l.directives_text != l.source_text) return false;
+    auto at = l.carried_directives.upper_bound(from);
+    if (at != l.carried_directives.begin() && std::prev(at)->second > from) return true;
+    return at != l.carried_directives.end() && at->first < to;
+}
+
+void copy_source_range(uint32_t text, uint32_t from, uint32_t to) {
+    if (!holds_carried_directives(from, to)) {
+        copy_range(text, from, to);
+        return;
+    }
+    const Library& l = lib();
+    for (auto at = l.carried_directives.begin(); at != l.carried_directives.end() && from < to; ++at) {
+        if (at->second <= from) continue;
+        if (at->first >= to) break;
+        if (at->first > from) copy_range(text, from, at->first);
+        from = std::max(from, at->second);
+    }
+    if (from < to) copy_range(text, from, to);
 }
 
 void copy_range(uint32_t text, uint32_t from, uint32_t to) {

@@ -155,7 +155,8 @@ private:
     }
 
     bool is_comment() const {
-        return kind_ == kLineComment || kind_ == kLineFirstComment || kind_ == kLineSourceComment;
+        return kind_ == kLineComment || kind_ == kLineFirstComment || kind_ == kLineSourceComment ||
+               kind_ == kLineSourceDirective;
     }
 
     void start(char kind, int column) {
@@ -193,6 +194,11 @@ private:
         switch (kind_) {
             case kLineSourceComment:
                 comment_lines(body.empty() ? std::string_view() : body.substr(1), body.empty() ? ' ' : body[0]);
+                return;
+            case kLineSourceDirective:
+                // For cobc, as it stands: never broken or made a comment.
+                line_.assign(6, ' ').append(body);
+                emit(line_);
                 return;
             case kLineComment:
             case kLineFirstComment:

@@ -386,7 +386,9 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
                     rec.exclusion = kExclPageComment;
                 } else {
                     rec.exclusion = kExclComment;
-                    if (at(line, 7) != '*' && rec.diagnostic == 0) rec.diagnostic = -83;
+                    // "$" marks a directive line of the compiler ($SET, $IF,
+                    // $ELSE, $END), which the output hands on to it.
+                    if (at(line, 7) != '*' && at(line, 7) != '$' && rec.diagnostic == 0) rec.diagnostic = -83;
                 }
             }
         } else if (first > margin) {
