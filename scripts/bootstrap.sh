@@ -8,7 +8,7 @@ packages=(
   gnucobol3 libcob4-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libssl-dev
-  libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback libpng-dev libsdl2-dev xvfb xauth xdotool xclip
+  libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback libpng-dev libsdl2-dev xvfb x11-xkb-utils xauth xdotool xclip
   poppler-utils libjpeg62-turbo-dev libgif-dev
   python3 openssl shared-mime-info cups-daemon cups-client
   python3-aiosmtpd lighttpd curl

@@ -155,15 +155,41 @@ TEST(WindowDisplay, LettersBeyondAsciiTypedReachEveryTextKind) {
     const Kind kinds[] = {{"edit", "Edit", WS_BORDER | ES_AUTOHSCROLL},
                           {"multi-line edit", "Edit", WS_BORDER | ES_MULTILINE},
                           {"combo box", "ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL}};
-    // A German layout has ü, ß and € (AltGr+E) on its keys; é and 名 xdotool
-    // maps to a spare key for the moment.
-    if (!fs::exists("/usr/bin/setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed";
+    // A German layout, and every letter typed on a key of its own (ü and ß
+    // too, whether or not the server has the layout): a letter the layout
+    // lacks xdotool would map to a spare key only for the moment of its
+    // press, and a display that reads the key after the mapping went back (a
+    // loaded machine) would find no letter on it; a person's keyboard has its
+    // letters on its keys.
+    if (!fs::exists("/usr/bin/setxkbmap") || !fs::exists("/usr/bin/xkbcomp"))
+        GTEST_SKIP() << "setxkbmap or xkbcomp is not installed";
     // The layout goes back to the US one afterwards, for the cases that follow.
     struct Layout {
         qvtest::TempDir scratch;
         ~Layout() { qvtest::run({"/usr/bin/setxkbmap", "us"}, {}, scratch.path()); }
     } layout;
     ASSERT_EQ(qvtest::run({"/usr/bin/setxkbmap", "de"}, {}, layout.scratch.path()).exit_code, 0);
+    {
+        const fs::path keymap = layout.scratch.path() / "keymap.xkb";
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_NE(display, nullptr);
+        ASSERT_EQ(qvtest::run({"/usr/bin/xkbcomp", display, keymap.string()}, {}, layout.scratch.path()).exit_code, 0);
+        std::string text = qvtest::read_file(keymap);
+        const size_t symbols = text.find("xkb_symbols");
+        const size_t end = symbols == std::string::npos ? symbols : text.find("\n};", symbols);
+        ASSERT_NE(end, std::string::npos) << "no symbols in the keymap";
+        std::string keys;
+        int keycode = 120;
+        for (const char32_t letter : {U'\u00fc', U'\u00df', U'\u00e9', U'\u20ac', U'\u540d', U'\u524d'}) {
+            char key[64];
+            std::snprintf(key, sizeof key, "    key <I%d> { [ U%04X ] };\n", keycode++, static_cast<unsigned>(letter));
+            keys += key;
+        }
+        text.insert(end + 1, keys);
+        qvtest::write_file(keymap, text);
+        ASSERT_EQ(qvtest::run({"/usr/bin/xkbcomp", "-w", "0", keymap.string(), display}, {}, layout.scratch.path()).exit_code,
+                  0);
+    }
     // The display's connection may read the new layout only after the first
     // keys have come: a letter is typed until one arrives, before the cases.
     {
