@@ -34,10 +34,8 @@ build_and_test() {
   local name=$1 dir=$2; shift 2
   build "$dir" "$@"
   local log="$dir/ctest-output.log" status=0
-  # Half again as many tests as processors: many tests spend much of their
-  # time waiting (on the children they start, on a person's pace at the
-  # virtual display); tests that run calls side by side say so (PROCESSORS).
-  (cd "$dir" && ctest --output-on-failure -j "$((jobs * 3 / 2))" --timeout 300) 2>&1 | tee "$log" || status=$?
+  # Tests that run calls side by side say so (PROCESSORS).
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300) 2>&1 | tee "$log" || status=$?
   # ctest's own summary: "NN% tests passed, F tests failed out of T".
   local counts
   counts=$(sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$log" | tail -n 1)
