@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
 
 #include "qvplat/controls.h"
 #include "qvplat/gdi.h"
 #include "qvplat/image.h"
 #include "qvplat/locale.h"
+#include "qvplat/paths.h"
 #include "qvplat/process.h"
 #include "qvplat/window.h"
 #include "runtime/panelwnd/panel_window.h"
@@ -36,17 +36,11 @@ bool iequal(std::string_view a, std::string_view b) {
 }
 
 // The file a picture name stands for. Names reach the run time upper-cased
-// from COBOL programs; the file is found whatever the case of its name.
+// from COBOL programs; the file is found whatever the case of its name and
+// of its folders' names.
 std::string find_picture(const std::string& name) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path path(name);
-    if (fs::is_regular_file(path, error)) return name;
-    fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string wanted = path.filename().string();
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (iequal(it->path().filename().string(), wanted) && it->is_regular_file(error)) return it->path().string();
-    return name;
+    std::string found = qvplat::find_ignoring_case(name);
+    return found.empty() ? name : found;
 }
 
 win::HBITMAP load_with_gdiplus(Message& m, const std::string& path) {

@@ -1,5 +1,5 @@
 // Image controls: PNG, JPEG and BMP files named by their fields (found
-// whatever the case of the name), fitted to the control or kept at their
+// whatever the case of the name and its folders), fitted to the control or kept at their
 // own size, the placeholder for a name that loads nothing (a red cross), the
 // pixels of the bitmaps shown, and the click event of an image.
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ TEST_F(ImageTest, PicturesByNameFittedOrRealSizeAndThePlaceholder) {
     };
     const Shown shown[] = {
         {folder + "RED.PNG", 0, 0, 0, 0xFF0000},
-        {folder + "GREEN.JPG", 0, 0, 0, 0x00FF00},
+        {(home_ / "PICS").string() + "/GREEN.JPG", 0, 0, 0, 0x00FF00},  // the folder's case too
         {folder + "BLUE.BMP", 0x0800, kSide, kSide, 0x0000FF},
         {folder + "MISSING.PNG", 0, 32, 32, 0xFF0000},
         {"", 0, 32, 32, 0xFF0000},
