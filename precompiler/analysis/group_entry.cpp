@@ -305,7 +305,8 @@ bool ReportAnalysis::entry_end() {
         }
         entry_.held_back.kind = '0';
     }
-    for (const auto& [name, line] : entry_.held_names) name_references().note_use(name, line, NameReferences::Use::Source);
+    for (const auto& [name, line] : entry_.held_names)
+        name_references().note_use(name, line, NameReferences::Use::Source);
     entry_.held_names.clear();
     entry_size_checks(elementary);
     if (e.display1 != '0' && entry_.non_national_value) ch_->diagnostic(173);

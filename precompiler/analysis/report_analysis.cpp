@@ -62,9 +62,10 @@ bool ReportAnalysis::data_section_follows() {
 }
 
 // The SOURCE, SUM and CONTROL names of the REPORT SECTION that nothing
-// defines, and SUM names of items that hold no number, each said at its line. Not when the data names are not all known:
-// the scanner passed data text it did not read entry by entry, or the
-// program's own WORKING-STORAGE may follow the REPORT SECTION.
+// defines, and SUM names of items that hold no number, each said at its
+// line. Not when the data names are not all known: the scanner passed data
+// text it did not read entry by entry, or the program's own WORKING-STORAGE
+// may follow the REPORT SECTION.
 void ReportAnalysis::undefined_names(bool data_may_follow) {
     std::vector<NameReferences::Reference> undefined = name_references().take_undefined();
     if (!name_references().data_known() || data_may_follow) return;

@@ -104,7 +104,9 @@ uint32_t output_target() {
 // line is carried once, and a later copy of its stretch leaves it out.
 void carry_directives(uint32_t from, uint32_t to) {
     Library& l = lib();
-    if (from < kSourcePositionBase || to <= from || !l.captures.empty() || l.open_diagnostic) return;
+    if (from < kSourcePositionBase || to <= from || !l.captures.empty() || l.open_diagnostic ||
+        !text_at(l.source_text).holds_directives)
+        return;
     if (l.directives_text != l.source_text) {
         l.directives_text = l.source_text;
         l.carried_directives.clear();

@@ -53,6 +53,13 @@ inline constexpr char kLineSourceDebug = 'D';    // the same, a debugging line (
 inline constexpr char kLineSourceComment = 'C';  // a source line that is not program text, from column 7
 inline constexpr char kLineSourceDirective = '>';  // a compiler directive line for cobc, from column 7
 
+// Lines that are no program text to the scanner: comments, and directive
+// lines for cobc.
+inline bool comment_line_kind(char kind) {
+    return kind == kLineComment || kind == kLineFirstComment || kind == kLineSourceComment ||
+           kind == kLineSourceDirective;
+}
+
 struct Segment {
     uint32_t start = 0;   // arena offset
     uint32_t length = 0;
@@ -72,6 +79,7 @@ struct StoredText {
     bool live = true;              // false once released and not restarted
     char last_char = 0;            // last character written; 0 = at a line start / empty
     int column = 0;                // output column after the last character
+    bool holds_directives = false; // a directive line for cobc is among its lines
 };
 
 struct SegmentRef {

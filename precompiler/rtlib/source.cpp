@@ -285,37 +285,32 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
             column = header == Header::yes ? 8 : std::min(column + 7, 72);
         }
 
-        if (rec[kClass] != 0 && compiler_directive(indicator, program)) {
-            // A directive line reaches cobc as it stands, from column 7:
-            // ">>" at its column, or "$" in the indicator column.
-            body.assign(indicator == '$' ? "$" : column > 7 ? " " : "");
-            if (column > 8) body.append(size_t(column - 8), ' ');
-            std::string_view directive = program;
-            while (!directive.empty() && directive.back() == ' ') directive.remove_suffix(1);
-            body.append(directive);
-            if (!have_program_line) {
-                out.line_start(kLineSourceDirective, 7, line);
-                out.chars(body);
-                continue;
-            }
-            hold(kLineSourceDirective, 7, line, body);
-            continue;
-        }
         if (rec[kClass] != 0) {
-            // Not program text: a comment line from column 7.
-            std::string_view comment = program;
-            while (!comment.empty() && comment.back() == ' ') comment.remove_suffix(1);
-            char mark = indicator == '/' ? '/' : indicator == 'D' || indicator == 'd' ? indicator : '*';
-            if (comment.empty() && (indicator == ' ' || indicator == '*')) mark = ' ';
-            body.assign(1, mark);
-            if (!comment.empty()) body.append(column > 8 ? size_t(column - 8) : 0, ' ').append(comment);
-            if (mark == ' ' && comment.empty()) body.clear();
-            if (!have_program_line) {
-                out.line_start(kLineSourceComment, 7, line);
-                out.chars(body);
-                continue;
+            std::string_view content = program;
+            while (!content.empty() && content.back() == ' ') content.remove_suffix(1);
+            const bool directive = compiler_directive(indicator, program);
+            if (directive) {
+                // A directive line reaches cobc as it stands, from column 7:
+                // ">>" at its column, or "$" in the indicator column.
+                body.assign(indicator == '$' ? "$" : column > 7 ? " " : "");
+                if (column > 8) body.append(size_t(column - 8), ' ');
+                body.append(content);
+            } else {
+                // Not program text: a comment line from column 7.
+                char mark = indicator == '/' ? '/' : indicator == 'D' || indicator == 'd' ? indicator : '*';
+                if (content.empty() && (indicator == ' ' || indicator == '*')) mark = ' ';
+                body.assign(1, mark);
+                if (!content.empty()) body.append(column > 8 ? size_t(column - 8) : 0, ' ').append(content);
+                if (mark == ' ' && content.empty()) body.clear();
             }
-            hold(kLineSourceComment, 7, line, body);
+            const char kind = directive ? kLineSourceDirective : kLineSourceComment;
+            if (directive) text_at(text).holds_directives = true;
+            if (have_program_line) {
+                hold(kind, 7, line, body);
+            } else {
+                out.line_start(kind, 7, line);
+                out.chars(body);
+            }
             continue;
         }
         const bool debug = indicator == 'D' || indicator == 'd';

@@ -71,11 +71,6 @@ private:
     }
 };
 
-bool is_comment_kind(char kind) {
-    return kind == kLineComment || kind == kLineFirstComment || kind == kLineSourceComment ||
-           kind == kLineSourceDirective;
-}
-
 bool is_quote(unsigned char c) { return c == '"' || c == '\''; }
 
 // True when the byte `ahead` ends a word: a blank, an escape, or the end.
@@ -108,7 +103,7 @@ Token read_token(uint32_t position, bool picture) {
             line = r.be32(4);
             line_passed = true;
             r.skip(kLineEscapeSize);
-            if (is_comment_kind(kind)) {
+            if (comment_line_kind(kind)) {
                 // Comment lines hold no tokens: pass to the next line start.
                 while (r.ready() && !(r.byte() == 0 && r.byte(1) == kEscLine))
                     r.skip(r.byte() == 0 ? r.escape_size() : 1);

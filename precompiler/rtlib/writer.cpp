@@ -154,10 +154,7 @@ private:
         return b.size();
     }
 
-    bool is_comment() const {
-        return kind_ == kLineComment || kind_ == kLineFirstComment || kind_ == kLineSourceComment ||
-               kind_ == kLineSourceDirective;
-    }
+    bool is_comment() const { return comment_line_kind(kind_); }
 
     void start(char kind, int column) {
         flush();

@@ -67,7 +67,7 @@ std::span<const panel::StatusBarCell> status_table(const Frame& f) {
 }
 
 void set_cell_text(Frame& f, int n, std::string_view text) {
-    std::string area(text.substr(0, qvplat::utf8::whole_prefix(text, kTextArea - 1)));
+    std::string area(qvplat::utf8::whole_chars(text, kTextArea - 1));
     win::SendMessageA(f.cell->status_bar.get(), win::SB_SETTEXT, static_cast<win::WPARAM>(n - 1),
                       reinterpret_cast<win::LPARAM>(area.c_str()));
     trace(f, "SB:Update statusbar    (Text/Cell)", {area, n - 1});

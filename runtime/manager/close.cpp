@@ -196,8 +196,9 @@ bool open_document(std::string_view document_class, const std::string& document,
 
 // The help error box for a help document that nothing opened.
 void help_not_opened(std::string_view kind, const std::string& name, const std::string& refusal) {
-    std::string line3 = "\rError:\t" + std::string(kind) + name.substr(0, qvplat::utf8::whole_prefix(name, 150)) + " could not be opened.";
-    message_box("Tavolin Help Subsystem Error", "", line3, refusal.substr(0, qvplat::utf8::whole_prefix(refusal, 199)));
+    std::string line3 = "\rError:\t" + std::string(kind);
+    line3.append(qvplat::utf8::whole_chars(name, 150)).append(" could not be opened.");
+    message_box("Tavolin Help Subsystem Error", "", line3, qvplat::utf8::whole_chars(refusal, 199));
 }
 
 }  // namespace

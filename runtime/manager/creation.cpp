@@ -182,7 +182,7 @@ void put32(std::vector<unsigned char>& out, uint32_t value) {
 // A text as UTF-16 with its NUL (the code page's bytes taken one for one),
 // at most 512 characters.
 void put_text(std::vector<unsigned char>& out, std::string_view text) {
-    for (unsigned char c : text.substr(0, qvplat::utf8::whole_prefix(text, 511))) put16(out, c);
+    for (unsigned char c : qvplat::utf8::whole_chars(text, 511)) put16(out, c);
     put16(out, 0);
 }
 
@@ -197,7 +197,7 @@ std::vector<unsigned char> dialog_template(uint32_t style, int16_t x, int16_t y,
     constexpr size_t kFixedPart = 30;  // header, menu and class words
     size_t font_part = 6 + 2 * (face.size() + 1);
     size_t room = (kTemplateItemSize - kFixedPart - font_part) / 2;  // characters of the title with its NUL
-    title = title.substr(0, qvplat::utf8::whole_prefix(title, room - 1));
+    title = qvplat::utf8::whole_chars(title, room - 1);
     std::vector<unsigned char> out;
     put16(out, 1);
     put16(out, 0xFFFF);

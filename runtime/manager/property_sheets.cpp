@@ -84,7 +84,7 @@ void put32(unsigned char* p, uint32_t v) { std::memcpy(p, &v, 4); }
 // the bytes of a UTF-8 caption reach the page whole (code page 28591 maps
 // every byte to itself; the ANSI table would turn some into other characters).
 std::vector<unsigned char> wide(std::string_view text) {
-    std::string cut(text.substr(0, qvplat::utf8::whole_prefix(text, static_cast<size_t>(kMaxCaption - 1))));
+    std::string cut(qvplat::utf8::whole_chars(text, static_cast<size_t>(kMaxCaption - 1)));
     std::vector<win::WCHAR> out(static_cast<size_t>(kMaxCaption));
     int n = win::MultiByteToWideChar(28591, 0, cut.c_str(), -1, out.data(), kMaxCaption);
     if (n <= 0) n = 1, out[0] = 0;

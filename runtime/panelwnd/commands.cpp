@@ -250,7 +250,7 @@ void combo_selection_changed(Message& m, Control& c) {
     // The item as the field would hold it: whole characters, blank-padded.
     std::string current = value_text(c);
     std::string_view item_text = text.substr(0, text.find('\0'));
-    std::string padded(item_text.substr(0, qvplat::utf8::whole_prefix(item_text, current.size())));
+    std::string padded(qvplat::utf8::whole_chars(item_text, current.size()));
     padded.resize(current.size(), ' ');
     if (padded != current) {
         store_value(c, text);

@@ -209,7 +209,8 @@ void fill_combo_box(Message& m, Control& c) {
         auto index = static_cast<win::WPARAM>(win::SendMessageA(window, 0x0143, 0, reinterpret_cast<win::LPARAM>(text.c_str())));
         win::SendMessageA(window, 0x0151, index, i);
         if (selected == 'S') win::SendMessageA(window, 0x014E, index, 0);
-        if (tracing()) trace("COMBOBOX Insert     (String/Select)", {text, std::string(1, static_cast<char>(selected))});
+        if (tracing())
+            trace("COMBOBOX Insert     (String/Select)", {text, std::string(1, static_cast<char>(selected))});
     }
     combo_read_back(m, c);
     redraw_on(window);

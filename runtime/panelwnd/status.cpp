@@ -280,7 +280,7 @@ int message_box(const Message& m, std::string_view text, std::string_view captio
     // to on closing records no entry event.
     const bool returns = c.window_kind == wm::kind::kDialog && active != 0;
     if (returns) window_state(m.window).focus_returning = active;
-    std::string t(text.substr(0, qvplat::utf8::whole_prefix(text, 1023))), cap(caption.substr(0, qvplat::utf8::whole_prefix(caption, 1023)));
+    std::string t(qvplat::utf8::whole_chars(text, 1023)), cap(qvplat::utf8::whole_chars(caption, 1023));
     int answer = win::MessageBoxA(m.window, t.c_str(), cap.c_str(), style);
     if (returns) return_focus(m, active);
     return answer;

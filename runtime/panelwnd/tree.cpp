@@ -250,8 +250,9 @@ void tree_notification(Message& m, Control& c, int32_t code) {
                 }
                 if (!units.empty()) {
                     const int count = static_cast<int>(units.size());
-                    text.resize(static_cast<size_t>(
-                        std::max(win::WideCharToMultiByte(win::CP_UTF8, 0, units.data(), count, nullptr, 0, nullptr, nullptr), 0)));
+                    const int bytes =
+                        win::WideCharToMultiByte(win::CP_UTF8, 0, units.data(), count, nullptr, 0, nullptr, nullptr);
+                    text.resize(static_cast<size_t>(std::max(bytes, 0)));
                     win::WideCharToMultiByte(win::CP_UTF8, 0, units.data(), count, text.data(),
                                              static_cast<int>(text.size()), nullptr, nullptr);
                 }

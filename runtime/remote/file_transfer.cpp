@@ -408,7 +408,8 @@ bool serve_file_request(NetworkRequestBlock& block, const unsigned char* body, s
         // Programs hand names over upper-cased: the file is found as an image
         // control finds its picture on this machine, whatever its name's case.
         const std::string any_case = qvplat::find_ignoring_case(qvplat::native_path(name));
-        if (!any_case.empty()) handle = open_file(any_case, win::GENERIC_READ, win::FILE_SHARE_READ, win::OPEN_EXISTING);
+        if (!any_case.empty())
+            handle = open_file(any_case, win::GENERIC_READ, win::FILE_SHARE_READ, win::OPEN_EXISTING);
     }
     if (handle == win::INVALID_HANDLE_VALUE || handle == 0)
         return end('F', "Open INPUT failed; I/O error: " + signed9(last_error()));

@@ -44,7 +44,7 @@ int nonfatal_box(Call& c) {
         // A piece that does not fit is cut at a character's start, so the box
         // never ends in half a UTF-8 character; nothing follows it.
         if (piece.size() > kBoxTextLimit - text.size()) {
-            text.append(piece.substr(0, qvplat::utf8::whole_prefix(piece, kBoxTextLimit - text.size())));
+            text.append(qvplat::utf8::whole_chars(piece, kBoxTextLimit - text.size()));
             break;
         }
         text.append(piece);

@@ -24,7 +24,7 @@ using qv::ui::REC;
 
 void append_values(Call& c) {
     const std::string_view given = c.items.text(5, 32767);
-    std::string text(given.substr(0, qvplat::utf8::whole_prefix(given, 20)));
+    std::string text(qvplat::utf8::whole_chars(given, 20));
     for (char& ch : text)
         if (ch == '\t') ch = 'T';
     c.set_positions(1, std::string(20, ' '));

@@ -25,8 +25,8 @@ std::string native_path(std::string_view windows_path);
 // The file or folder a Linux path names when each of its parts may differ in
 // case from the name on disk, as the names of Windows programs do (they come
 // upper-cased): a part that exists as written is taken as it is, else the
-// first entry its folder lists whose name differs from it only in the case
-// of its ASCII letters. Empty when some part has no such entry.
+// first entry its folder lists whose name differs from it only in case
+// (same_name_ignoring_case). Empty when some part has no such entry.
 std::string find_ignoring_case(std::string_view path);
 
 // A name (of a mutex, a key container, a resource) as one safe file name:
@@ -42,7 +42,7 @@ bool is_bare_file_name(std::string_view name);
 // Whether a file name matches a Windows wildcard pattern: "*" stands for any
 // run of characters, "?" for one character (a UTF-8 character is one), and
 // every other character for itself ("[" and "]" too), case ignored beyond
-// ASCII as well (Unicode's simple case mapping).
+// ASCII as well (the platform's case mapping, CharLowerBuff).
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
 // Whether two names (of profile sections and keys) are the same with case

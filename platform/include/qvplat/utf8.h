@@ -84,6 +84,11 @@ inline size_t whole_prefix(std::string_view text, size_t bytes) {
     return d.valid && start < bytes && start + d.length > bytes ? start : bytes;
 }
 
+// That start of `text` itself: a text cut to `bytes` between characters.
+inline std::string_view whole_chars(std::string_view text, size_t bytes) {
+    return text.substr(0, whole_prefix(text, bytes));
+}
+
 // The capital of a letter that has one in ASCII or code page 1252 (à to þ
 // but ÷, ÿ, š, œ and ž and their capitals); every other character as it is.
 // Each pair takes the same number of bytes.

@@ -2,13 +2,12 @@
 #include "qvplat/paths.h"
 
 #include "qvplat/environment.h"
+#include "qvplat/locale.h"
 #include "qvplat/utf8.h"
 
 #include <cctype>
-#include <cwctype>
 #include <filesystem>
 #include <functional>
-#include <locale.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -20,19 +19,16 @@ bool has_drive(std::string_view path) {
     return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
 
-// The characters of a name in lower case, from the C library's UTF-8 tables
-// whatever locale the program set. A byte that starts no UTF-8 character
-// stays a character of its own, unlike any real one.
+// The characters of a name in lower case by the platform's one case
+// mapping (CharLowerBuff). A byte that starts no UTF-8 character stays a
+// character of its own, unlike any real one.
 std::vector<char32_t> folded(std::string_view text) {
-    static const locale_t ctype = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    std::string lower(text);
+    if (!lower.empty()) win::CharLowerBuffA(lower.data(), static_cast<win::DWORD>(lower.size()));
     std::vector<char32_t> out;
-    for (size_t at = 0; at < text.size();) {
-        const utf8::Decoded c = utf8::decode(text, at);
-        char32_t code = c.valid ? c.code : 0x110000 + static_cast<unsigned char>(text[at]);
-        if (code < 0x80) code = static_cast<char32_t>(std::tolower(static_cast<int>(code)));
-        else if (c.valid && ctype != static_cast<locale_t>(0))
-            code = static_cast<char32_t>(towlower_l(static_cast<wint_t>(code), ctype));
-        out.push_back(code);
+    for (size_t at = 0; at < lower.size();) {
+        const utf8::Decoded c = utf8::decode(lower, at);
+        out.push_back(c.valid ? c.code : 0x110000 + static_cast<unsigned char>(lower[at]));
         at += c.length;
     }
     return out;

@@ -35,6 +35,26 @@ constexpr const char* kFaceFiles[2][2][2] = {
     {{"DejaVuSansMono.ttf", "DejaVuSansMono-Oblique.ttf"},
      {"DejaVuSansMono-Bold.ttf", "DejaVuSansMono-BoldOblique.ttf"}}};
 
+// The file of the font fontconfig picks for `pattern` in the weight and
+// slant given, when the font it picks passes `taken`; empty otherwise. The
+// pattern is destroyed.
+template <typename Taken>
+std::string matched_file(FcPattern* pattern, bool bold, bool italic, Taken taken) {
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (match && taken(match) && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<char*>(path);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
 // The font file for the face's pitch, weight and slant: the package's own
 // file, else what fontconfig finds of that family; empty when neither has it
 // (then no text is drawn, which a message says once).
@@ -44,24 +64,12 @@ std::string font_file(bool mono, bool bold, bool italic) {
     if (access(fixed.c_str(), R_OK) == 0) return fixed;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family_name));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
     FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string file;
-    FcChar8* family = nullptr;
-    FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-        std::string(reinterpret_cast<char*>(family)) == family_name &&
-        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        file = reinterpret_cast<char*>(path);
-    }
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return file;
+    return matched_file(pattern, bold, italic, [&](FcPattern* match) {
+        FcChar8* family = nullptr;
+        return FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+               std::string(reinterpret_cast<char*>(family)) == family_name;
+    });
 }
 
 // The file of the font fontconfig picks for `code` in the face's pitch,
@@ -71,23 +79,12 @@ std::string fallback_file(char32_t code, bool mono, bool bold, bool italic) {
     FcCharSet* wanted = FcCharSetCreate();
     FcCharSetAddChar(wanted, code);
     FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(mono ? "monospace" : "sans-serif"));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string file;
-    FcCharSet* held = nullptr;
-    FcChar8* path = nullptr;
-    if (match && FcPatternGetCharSet(match, FC_CHARSET, 0, &held) == FcResultMatch && FcCharSetHasChar(held, code) &&
-        FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-        file = reinterpret_cast<char*>(path);
-    if (match) FcPatternDestroy(match);
     FcCharSetDestroy(wanted);
-    FcPatternDestroy(pattern);
-    return file;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(mono ? "monospace" : "sans-serif"));
+    return matched_file(pattern, bold, italic, [&](FcPattern* match) {
+        FcCharSet* held = nullptr;
+        return FcPatternGetCharSet(match, FC_CHARSET, 0, &held) == FcResultMatch && FcCharSetHasChar(held, code);
+    });
 }
 
 cairo_font_face_t* face_of_file(const std::string& file) {
@@ -209,7 +206,8 @@ Glyph GlyphFace::find_glyph(std::string_view text, size_t at) const {
         cairo_glyph_t glyph{index, 0, 0};
         cairo_text_extents_t extents;
         cairo_scaled_font_glyph_extents(from, &glyph, 1, &extents);
-        it->second = {index, static_cast<int32_t>(std::lround((cell - extents.x_advance) / 2)), from == font ? nullptr : from};
+        it->second = {index, static_cast<int32_t>(std::lround((cell - extents.x_advance) / 2)),
+                      from == font ? nullptr : from};
     }
     return it->second;
 }

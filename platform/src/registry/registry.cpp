@@ -3,8 +3,9 @@
 // Schema: reg_keys holds the tree (the predefined roots have no parent: the
 // first four the fixed ids 1 to 4, HKEY_CURRENT_CONFIG the id its row got,
 // since a store made before it was a root may hold a key with id 5; names
-// compare without regard to ASCII case, as registry names do), reg_values the typed values of a key. Deleting a key
-// removes its subtree and values through ON DELETE CASCADE, in one statement.
+// compare without regard to ASCII case, as registry names do), reg_values
+// the typed values of a key. Deleting a key removes its subtree and values
+// through ON DELETE CASCADE, in one statement.
 // Every statement is prepared once per connection and bound with parameters:
 // no name or value ever becomes part of SQL text.
 //

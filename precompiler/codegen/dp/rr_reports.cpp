@@ -66,15 +66,19 @@ bool StatementRewriting::names_report_item(const std::string& word) {
     bool found = false;
     const int16_t file = files.current(), report = reports.current(), group = groups.current();
     for (int16_t f = 1; f <= files.count() && !found; ++f) found = table_name(files.read(f).file_name) == name;
-    for (int16_t r = report_number_of_program_first(); r <= reports.count() && !found; ++r) found = table_name(reports.read(r).report_name) == name;
+    for (int16_t r = report_number_of_program_first(); r <= reports.count() && !found; ++r)
+        found = table_name(reports.read(r).report_name) == name;
     if (!found) {
         ch.set_text(word);
         key_operation(ybstb::kFind, &tcb.groups);
         found = groups.current() != 0;
     }
-    if (file != 0) files.read(file); else files.set_current(0);
-    if (report != 0) reports.read(report); else reports.set_current(0);
-    if (group != 0) groups.read(group); else groups.set_current(0);
+    if (file != 0) files.read(file);
+    else files.set_current(0);
+    if (report != 0) reports.read(report);
+    else reports.set_current(0);
+    if (group != 0) groups.read(group);
+    else groups.set_current(0);
     return found;
 }
 
