@@ -353,6 +353,9 @@ private:
         return d_[Axis::Environment] == kAns68Autovar && repeated() && entry_form() != kOccursStepVarying &&
                (source_op() == kSubscriptLiteral || source_op() == kSubscriptName);
     }
+    // A name subscript stepped so steps the name itself: the probe's own
+    // condition on W-I then holds for its first occurrence only.
+    bool condition_steps() const { return auto_varying() && source_op() == kSubscriptName; }
     std::string probe_printed(int occurrence, int page) const {
         if (!auto_varying()) return source_printed(source_op(), entry_form() == kOccursStepVarying ? occurrence : 1, page);
         return two_digits(11 * (occurrence + (source_op() == kSubscriptLiteral ? 1 : 2)));
@@ -383,7 +386,7 @@ private:
         c.push_back(content.substr(0, source_at));
         c.push_back(content.substr(source_at + 1));
         if (repeated() && !occurs_first()) c.push_back(occurs_clause());
-        if (present_when()) c.push_back(probe_holds() ? "PRESENT WHEN W-I = 3" : "PRESENT WHEN W-I = 4");
+        if (present_when()) c.push_back(probe_holds() ? "PRESENT WHEN W-I = 3" : "PRESENT WHEN W-I = 9");
         return c;
     }
     std::string line_clause() const {
@@ -552,8 +555,12 @@ private:
             if (level() == kInGroup) put(cells, 3, ":"), end = 3;
             int column = column_relative() ? end + kRelativeLine : (group ? 6 : 4);
             const int occurrences = repeated() ? 3 : 1;
-            const bool present = !present_when() || probe_holds();
-            for (int k = 0; k < occurrences && present; ++k) {
+            for (int k = 0; k < occurrences; ++k) {
+                const bool present = !present_when() || (probe_holds() && (k == 0 || !condition_steps()));
+                if (!present) {
+                    column += step();
+                    continue;
+                }
                 const std::string t = probe_printed(k + 1, p.number());
                 if (repeats_line()) {
                     std::string own;
