@@ -249,6 +249,52 @@ TEST_F(WindowTest, DialogKeysInAWindowThatIsNoDialog) {
     EXPECT_EQ(GetWindowTextLengthA(first), 0);
 }
 
+// A mnemonic beyond ASCII is the whole character that "&" marks, whatever
+// its case: typed where the focused control takes no characters it presses
+// its button, and a character whose code shares a byte with the marked one
+// presses nothing. Alt and the letter choose a menu bar's command the same way.
+TEST_F(WindowTest, MnemonicsBeyondAsciiAreWholeCharactersInEitherCase) {
+    register_class("MnemonicTop");
+    HWND top = CreateWindowExA(0, "MnemonicTop", "Mnemonics", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0,
+                               0, nullptr);
+    const char* labels[] = {"&\u00dcbernehmen", "&\u00e9diter", "&\u540d\u524d", "&Ok"};
+    HWND buttons[4];
+    for (int i = 0; i < 4; ++i)
+        buttons[i] = CreateWindowExA(0, "Button", labels[i], WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10 + 25 * i, 100,
+                                     20, top, 20 + i, 0, nullptr);
+    SetFocus(buttons[3]);
+    struct Typed {
+        uint32_t code;
+        int pressed;  // the button's id, 0 for none
+    };
+    const Typed cases[] = {{0xFC, 20}, {0xDC, 20}, {0xC9, 21}, {0x540D, 22}, {'o', 23}, {0xC3, 0}, {0xE9 + 0x100, 0}};
+    for (const Typed& t : cases) {
+        seen().clear();
+        MSG m{};
+        m.hwnd.set(buttons[3]);
+        m.message.set(WM_CHAR);
+        m.wParam.set(t.code);
+        IsDialogMessageA(top, &m);
+        int pressed = 0;
+        for (const Seen& s : seen())
+            if (s.hwnd == top && s.message == WM_COMMAND && (s.wparam >> 16) == BN_CLICKED)
+                pressed = static_cast<int>(s.wparam & 0xFFFF);
+        EXPECT_EQ(pressed, t.pressed) << "typed U+" << std::hex << t.code;
+    }
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_STRING, 31, "&\u00c4ndern");
+    AppendMenuA(bar, MF_STRING, 32, "&\u00c9tat\t&X");
+    ASSERT_TRUE(SetMenu(top, bar));
+    for (const Typed& t : {Typed{0xE4, 31}, Typed{0xC9, 32}, Typed{0xC3, 0}, Typed{'X', 0}}) {
+        seen().clear();
+        SendMessageA(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(t.code));
+        MSG m{};
+        int chosen = 0;
+        while (PeekMessageA(&m, top, WM_COMMAND, WM_COMMAND, PM_REMOVE)) chosen = static_cast<int>(m.wParam.get());
+        EXPECT_EQ(chosen, t.pressed) << "Alt+U+" << std::hex << t.code;
+    }
+}
+
 TEST_F(WindowTest, ModalDialogIsAnsweredByTheScript) {
     write_script(home_, "dialog", "CANCEL\n");
     std::vector<unsigned char> bytes = two_fields().bytes();

@@ -549,7 +549,9 @@ TEST_F(PropertySheetTest, BadRecordsAreRefusedWithMinusOne) {
              p[0].pResource.set(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(on_stack)));
          },
          ERROR_INVALID_PARAMETER},
-        {"a procedure that is no token", [](PROPSHEETHEADERA&, PROPSHEETPAGEA* p) { p[0].pfnDlgProc.set(0x1234); },
+        // An odd value, which no handle is: a token of the run's own may take
+        // any multiple of 4, depending on what the tests before made.
+        {"a procedure that is no token", [](PROPSHEETHEADERA&, PROPSHEETPAGEA* p) { p[0].pfnDlgProc.set(0x1235); },
          ERROR_INVALID_PARAMETER},
         {"a page template with more items than a dialog holds",
          [](PROPSHEETHEADERA&, PROPSHEETPAGEA* p) {

@@ -71,7 +71,7 @@ bool is_edit(const Window& w);
 
 // A mnemonic typed in dialog `dialog` (its own controls): true when a
 // control took it.
-bool dialog_mnemonic(HWND dialog, unsigned char ch);
+bool dialog_mnemonic(HWND dialog, char32_t ch);
 // The keys a property sheet takes before its pages' dialog handling (Tab
 // across the page and the sheet's buttons, Ctrl+Tab and Ctrl+Page Up/Down,
 // the sheet's mnemonics from a page); false when `dialog` is no sheet or

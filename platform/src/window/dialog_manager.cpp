@@ -4,10 +4,10 @@
 // the control may change; Tab, Enter, Esc, arrows), tab and group order and
 // the dialog-item functions.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "control_support.h"
+#include "mnemonic.h"
 #include "qvplat/last_error.h"
 
 namespace qvplat::wnd {
@@ -87,22 +87,12 @@ void press(HWND dialog, int32_t id) {
 
 // The control whose text marks `ch` as its mnemonic ("&Yes" for Y),
 // case-insensitively; 0 for none.
-HWND mnemonic_control(const Window& d, unsigned char ch) {
-    const int wanted = std::tolower(ch);
+HWND mnemonic_control(const Window& d, char32_t ch) {
     for (HWND c : d.children) {
         auto w = peek_window(c);
         if (!w || !tab_candidate(*w)) continue;
         if (is_class(*w, "STATIC") && (w->style & SS_NOPREFIX)) continue;
-        const std::string& t = w->text;
-        for (size_t k = 0; k + 1 < t.size(); ++k) {
-            if (t[k] != '&') continue;
-            if (t[k + 1] == '&') {
-                ++k;
-                continue;
-            }
-            if (std::tolower(static_cast<unsigned char>(t[k + 1])) == wanted) return c;
-            break;
-        }
+        if (is_mnemonic(w->text, ch)) return c;
     }
     return 0;
 }
@@ -112,7 +102,7 @@ HWND mnemonic_control(const Window& d, unsigned char ch) {
 // A mnemonic typed in a dialog: a push button is pressed, a check box or
 // radio button clicked, a label or group box gives the focus to the next
 // tab stop.
-bool dialog_mnemonic(HWND dialog, unsigned char ch) {
+bool dialog_mnemonic(HWND dialog, char32_t ch) {
     auto d = peek_window(dialog);
     HWND c = d ? mnemonic_control(*d, ch) : 0;
     auto w = peek_window(c);
@@ -300,9 +290,9 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
             !(vk == '\t' && (code & DLGC_WANTTAB)))
             return 1;
         // Alt+letter, or the letter alone where the control takes no characters.
-        const bool letter = vk > ' ' && vk < 0x100;
+        const bool letter = vk > ' ';
         if (letter && (m == WM_SYSCHAR || (m == WM_CHAR && !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))) &&
-            dialog_mnemonic(dialog, static_cast<unsigned char>(vk)))
+            dialog_mnemonic(dialog, static_cast<char32_t>(vk)))
             return 1;
     }
     TranslateMessage(msg);

@@ -25,6 +25,7 @@
 
 #include "controls.h"
 #include "bars.h"
+#include "mnemonic.h"
 #include "popup.h"
 #include "qvplat/classic_look.h"
 #include "qvplat/menu.h"
@@ -47,17 +48,10 @@ bool is_separator(const MenuItemView& i) { return (i.flags & MF_SEPARATOR) != 0;
 bool is_grayed(const MenuItemView& i) { return (i.flags & (MF_GRAYED | MF_DISABLED)) != 0; }
 bool is_submenu(const MenuItemView& i) { return (i.flags & MF_POPUP) != 0; }
 
-// The letter marked with "&" in an item's text, upper-cased, or 0.
-unsigned char mnemonic_of(const std::string& text) {
-    for (size_t i = 0; i + 1 < text.size() && text[i] != '\t'; ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
-    }
-    return 0;
+// True when `typed` is the mnemonic of the item's name (its text before the
+// tab that leads its accelerator text).
+bool chooses(const MenuItemView& i, char32_t typed) {
+    return is_mnemonic(std::string_view(i.text).substr(0, i.text.find('\t')), typed);
 }
 
 // The bar item shown open, one at a time on the whole system.
@@ -168,7 +162,7 @@ public:
 
     bool key(UINT message, WPARAM wparam, LPARAM) override {
         if (message == WM_CHAR || message == WM_SYSCHAR) {
-            mnemonic(static_cast<unsigned char>(wparam & 0xFF));
+            mnemonic(static_cast<char32_t>(wparam));
             return done_;
         }
         if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN) return done_;
@@ -447,17 +441,16 @@ private:
         done_ = true;
     }
 
-    void mnemonic(unsigned char ch) {
+    void mnemonic(char32_t ch) {
         const size_t inner = levels_.size() - 1;
         Level& in = levels_[inner];
-        const unsigned char wanted = static_cast<unsigned char>(std::toupper(ch));
         std::vector<int> matches;
         for (size_t i = 0; i < in.items.size(); ++i)
-            if (!is_separator(in.items[i]) && mnemonic_of(in.items[i].text) == wanted) matches.push_back(static_cast<int>(i));
+            if (!is_separator(in.items[i]) && chooses(in.items[i], ch)) matches.push_back(static_cast<int>(i));
         if (matches.empty()) {
             if (!notify()) return;
             UINT kind = (inner > 0 || kind_ != Kind::Bar ? MF_POPUP : 0) | (system() ? kSysMenu : 0);
-            LRESULT r = send(owner_, kMenuChar, ch | (static_cast<WPARAM>(kind) << 16), in.menu);
+            LRESULT r = send(owner_, kMenuChar, (ch & 0xFFFF) | (static_cast<WPARAM>(kind) << 16), in.menu);
             const int item = static_cast<int>(r & 0xFFFF);
             const int what = static_cast<int>((r >> 16) & 0xFFFF);
             if ((what == 2 || what == 3) && item < static_cast<int>(in.items.size()) && !levels_.empty()) {
@@ -591,11 +584,10 @@ void system_key_menu(HWND h, WPARAM, LPARAM key) {
     }
     if (!w->menu) return;
     if (key == 0) return track_menu_bar(top, -1, false);
-    const unsigned char wanted = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(key & 0xFF)));
     const std::vector<MenuItemView> items = menu_items(w->menu);
     for (size_t k = 0; k < items.size(); ++k) {
         const MenuItemView& item = items[k];
-        if (is_separator(item) || is_grayed(item) || mnemonic_of(item.text) != wanted) continue;
+        if (is_separator(item) || is_grayed(item) || !chooses(item, static_cast<char32_t>(key))) continue;
         // The submenu the letter opens takes a waiting answer only when the
         // answer names one of its commands; otherwise the person's keys work it.
         const bool answered = scripted && is_submenu(item) && popup_answer_names_item(static_cast<HMENU>(item.id));

@@ -617,7 +617,7 @@ bool sheet_key(HWND sheet, MSG* msg) {
         return true;
     }
     const bool tab = m == WM_KEYDOWN && key == VK_TAB && !ctrl;
-    const bool letter = key > ' ' && key < 0x100 && (m == WM_SYSCHAR || m == WM_CHAR);
+    const bool letter = key > ' ' && (m == WM_SYSCHAR || m == WM_CHAR);
     if (!tab && !letter) return false;
     // The control's wishes, asked with a copy of the message in global
     // memory (a 32-bit address, as the dialog manager asks).
@@ -634,7 +634,7 @@ bool sheet_key(HWND sheet, MSG* msg) {
     // characters, is looked for on the current page, then among the sheet's
     // own buttons (Alt+N: Next, Alt+B: Back, Alt+A: Apply).
     if (m == WM_SYSCHAR || !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS))) {
-        const auto ch = static_cast<unsigned char>(key);
+        const auto ch = static_cast<char32_t>(key);
         HWND page = s->current >= 0 ? s->pages[static_cast<size_t>(s->current)].window : 0;
         if (page && dialog_mnemonic(page, ch)) return true;
         return peek_window(sheet) && dialog_mnemonic(sheet, ch);
