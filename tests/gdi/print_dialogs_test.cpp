@@ -187,11 +187,11 @@ TEST_F(PrintTest, ACapturedWindowPrintsAsOneImage) {
 
 TEST_F(PrintTest, PrintersComeFromTheSettingsFile) {
     std::ofstream(home_.path() / "printers.ini") << "[Office]\npaper = Letter\n\n[Drafts]\ndefault = yes\n"
-                                                    "paper = A3\ndpi = 150\n";
+                                                    "paper = A3\ndpi = 150\n[B\u00fcro \u00e9tage]\n";
     uint32_t block = GlobalAlloc(GMEM_ZEROINIT, 1024);
     DWORD needed = 0, count = 0;
     ASSERT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 4, qvplat::address_pointer(block), 1024, &needed, &count));
-    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(count, 3u);
     uint32_t second[3];
     std::memcpy(second, static_cast<char*>(qvplat::address_pointer(block)) + 12, sizeof second);
     EXPECT_STREQ(static_cast<char*>(qvplat::address_pointer(second[0])), "Drafts");
@@ -209,6 +209,13 @@ TEST_F(PrintTest, PrintersComeFromTheSettingsFile) {
     EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 1753);   // 297 mm at 150 dpi
     EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), 2480);  // 420 mm
     DeleteDC(dc);
+    // A printer's name is found whatever its case, beyond ASCII too.
+    dc = CreateDCA(nullptr, "B\u00dcRO \u00c9TAGE", nullptr, nullptr);
+    EXPECT_NE(dc, 0u);
+    DeleteDC(dc);
+    ASSERT_TRUE(EnumPrintersA(PRINTER_ENUM_NAME, "b\u00fcro \u00c9tage", 4, qvplat::address_pointer(block), 1024,
+                              &needed, &count));
+    EXPECT_EQ(count, 1u);
     EXPECT_EQ(CreateDCA(nullptr, "../../etc/passwd", nullptr, nullptr), 0u);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
     GlobalFree(block);

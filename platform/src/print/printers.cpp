@@ -11,6 +11,7 @@
 #include "print_internal.h"
 #include "qvplat/home.h"
 #include "qvplat/memory.h"
+#include "qvplat/paths.h"
 #include "qvplat/ui_journal.h"
 
 namespace qvplat::print {
@@ -73,7 +74,7 @@ std::vector<Printer> read_printers() {
     const CupsPrinters cups = cups_printers();
     for (const std::string& name : cups.names) {
         const bool taken = std::any_of(list.begin(), list.end(),
-                                       [&](const Printer& p) { return upper_text(p.name) == upper_text(name); });
+                                       [&](const Printer& p) { return same_name_ignoring_case(p.name, name); });
         if (taken || name.size() >= 32) continue;
         Printer p{name};
         p.cups = true;
@@ -191,8 +192,10 @@ std::vector<Printer> printers() { return read_printers(); }
 
 bool find_printer(const char* name, Printer& out) {
     if (!name) return false;
+    // Printer names compare without case, beyond ASCII too, as the
+    // spooler compares them.
     for (const Printer& p : read_printers())
-        if (upper_text(p.name) == upper_text(name)) {
+        if (same_name_ignoring_case(p.name, name)) {
             out = p;
             return true;
         }
@@ -331,7 +334,7 @@ bool named_by(const char* name, const Printer& p) {
         ::gethostname(host, sizeof host - 1);
         return upper_text(name + 2) == upper_text(host);
     }
-    return upper_text(name) == upper_text(p.name);
+    return qvplat::same_name_ignoring_case(name, p.name);
 }
 
 }  // namespace
