@@ -131,6 +131,10 @@ TEST_F(CobolEntries, BitCountZeroShowsTheFatalBoxAndEndsTheRun) {
     EXPECT_EQ(boxes[1].caption, "QX_API detected a (Fatal) Internal Error");
     EXPECT_EQ(boxes[1].text, "APIDEMO called QX_BITPACK\rBIT-COUNT was zero!");
     EXPECT_EQ(boxes[1].style, 0x10u);
+    // Nobody sees the box: standard error has it, each line of it a line.
+    EXPECT_NE(result.err.find("QX_API detected a (Fatal) Internal Error\nAPIDEMO called QX_BITPACK\nBIT-COUNT was zero!\n"),
+              std::string::npos)
+        << result.err;
     // The pre-call line was written before the box.
     std::vector<std::string> lines = log_lines();
     ASSERT_EQ(lines.size(), 4u);

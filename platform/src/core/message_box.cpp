@@ -109,11 +109,15 @@ void append_to_journal_file(const MessageBoxEntry& box) {
     ::close(fd);
 }
 
-// The caption, then the text with its line ends as plain new lines.
+// The caption, then the text with its line ends as plain new lines: a
+// carriage return alone (the boxes' own line end) or with a line feed.
 void write_unseen_error_box(const MessageBoxEntry& box) {
     std::string text;
-    for (char c : box.text)
+    for (size_t i = 0; i < box.text.size(); ++i) {
+        const char c = box.text[i];
         if (c != '\r') text.push_back(c);
+        else if (i + 1 >= box.text.size() || box.text[i + 1] != '\n') text.push_back('\n');
+    }
     std::fprintf(stderr, "%s\n%s\n", box.caption.c_str(), text.c_str());
 }
 
