@@ -201,6 +201,29 @@ TEST_F(TreeViewTest, UserClicksKeysAndDoubleClicksNotifyInOrder) {
     EXPECT_EQ(static_cast<uint32_t>(send(TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, static_cast<LPARAM>(orders_))), customers_);
 }
 
+// A letter beyond ASCII typed at a tree selects the next item beginning with
+// it, whatever its case, and letters typed together the item beginning with
+// them all (each case types at a tree of its own, so no pause is waited for).
+TEST_F(TreeViewTest, LettersBeyondAsciiTypedAheadSelectTheirItems) {
+    struct Typed {
+        std::vector<uint32_t> codes;
+        int selected;  // the item's place in `items`
+    };
+    const char* items[] = {"Zeta", "\u00d6sterreich", "\u00c4gypten", "\u00e9clair", "\u540d\u524d"};
+    const Typed cases[] = {{{0x7A}, 0}, {{0xF6}, 1}, {{0xC4}, 2}, {{0xC9}, 3}, {{0x540D, 0x524D}, 4}, {{0xE4, 0x67}, 2}};
+    for (const Typed& t : cases) {
+        DestroyWindow(tree_);
+        tree_ = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 300, 200, top_, kTreeId,
+                                0, nullptr);
+        uint32_t made[5];
+        for (int i = 0; i < 5; ++i) made[i] = insert(TVI_ROOT, TVI_LAST, items[i], i);
+        SetFocus(tree_);
+        for (uint32_t code : t.codes) send(WM_CHAR, code, 1);
+        EXPECT_EQ(static_cast<uint32_t>(send(TVM_GETNEXTITEM, TVGN_CARET, 0)), made[t.selected])
+            << "typed U+" << std::hex << t.codes[0];
+    }
+}
+
 // Quick presses on an item's button each open or close it, as slow ones do:
 // a double click there closes the item and opens it again, with no double
 // click told (the item is not chosen by it).

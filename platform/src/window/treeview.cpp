@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "control_support.h"
+#include "qvplat/locale.h"
+#include "qvplat/utf8.h"
 #include "treeview.h"
 
 namespace qvplat::wnd {
@@ -363,17 +365,26 @@ void expand_all(Window& w, TreeViewState& s, uint32_t h) {
     for (uint32_t c : children) expand_all(w, s, c);
 }
 
+// A text in capitals by the platform's one case mapping (each character
+// keeps its bytes' count), for comparing texts without case.
+std::string capitals(std::string text) {
+    if (!text.empty()) win::CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
 // A letter typed: letters within a second of each other are one search for
 // the shown item whose text begins with them all, from the selected item
 // on; one letter, or the same letter again, goes on to the next item
-// beginning with it.
-void type_ahead(Window& w, TreeViewState& s, char letter) {
+// beginning with it. A letter beyond ASCII is the whole UTF-8 character.
+void type_ahead(Window& w, TreeViewState& s, char32_t letter) {
     const DWORD now = win::GetTickCount();
     if (s.typed.empty() || now - s.typed_at > kTypeAheadPause) s.typed.clear();
     s.typed_at = now;
     s.typed += letter;
-    const bool one_letter = s.typed.find_first_not_of(s.typed[0]) == std::string::npos;
-    const std::string search = one_letter ? s.typed.substr(0, 1) : s.typed;
+    const bool one_letter = s.typed.find_first_not_of(s.typed[0]) == std::u32string::npos;
+    std::string search;
+    for (char32_t c : one_letter ? s.typed.substr(0, 1) : s.typed) search += utf8::encode(c);
+    search = capitals(search);
     const std::vector<uint32_t> rows = s.visible_rows();
     if (rows.empty()) return;
     const auto count = static_cast<int32_t>(rows.size());
@@ -386,10 +397,7 @@ void type_ahead(Window& w, TreeViewState& s, char letter) {
         if (!n) continue;
         const std::string text = s.text_of(w, *n);
         if (destroyed(w)) return;
-        if (text.size() >= search.size() &&
-            std::equal(search.begin(), search.end(), text.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            })) {
+        if (capitals(text.substr(0, search.size())) == search) {
             select_caret(w, s, h, TVC_BYKEYBOARD);
             return;
         }
@@ -598,7 +606,7 @@ LRESULT treeview_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_KEYDOWN: key_down(*w, s, wp); return 0;
         case WM_CHAR:
-            if (wp > 0x20 && wp < 0x100) type_ahead(*w, s, static_cast<char>(wp));
+            if (wp > 0x20) type_ahead(*w, s, static_cast<char32_t>(wp));
             return 0;
         case 0x020A: {  // WM_MOUSEWHEEL: three rows a notch
             s.top -= static_cast<int16_t>((wp >> 16) & 0xFFFF) * 3 / 120;

@@ -36,7 +36,7 @@ struct TreeViewState final : ControlState, LabelEditOwner {
     bool redraw = true;
     LabelEdit label;
     uintptr_t edit_timer = 0;
-    std::string typed;  // the letters typed ahead so far, and when the last came
+    std::u32string typed;  // the letters typed ahead so far, and when the last came
     DWORD typed_at = 0;
 
     TreeNode* node(uint32_t h) {
