@@ -21,7 +21,6 @@
 #include "menu_tracking.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "controls.h"
 #include "bars.h"
