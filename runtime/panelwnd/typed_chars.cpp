@@ -56,17 +56,6 @@ bool edit_type(int16_t type) {
 // A first letter's or a hexadecimal digit's capital (ASCII letters only).
 char32_t upper(char32_t ch) { return ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch; }
 
-void overtype_step(FieldMessage& f) {
-    auto selection = static_cast<uint32_t>(ask_control(f, 0x00B0, 0, 0));
-    auto start = static_cast<int16_t>(selection & 0xFFFF), end = static_cast<int16_t>((selection >> 16) + 1);
-    unsigned char* request = f.global().insert_point;
-    std::memcpy(request, &f.control, 4);
-    request[4] = 0;
-    std::memcpy(request + 5, &start, 2);
-    std::memcpy(request + 7, &end, 2);
-    win::SendMessageA(f.control, 0x00B1, static_cast<win::WPARAM>(start), end);
-}
-
 // The text of the control's field, as the field-full test reads it (at
 // most 32,767 characters, into a buffer kept for the thread).
 std::string_view field_text(FieldMessage& f) {
@@ -75,6 +64,25 @@ std::string_view field_text(FieldMessage& f) {
         ask_control(f, win::WM_GETTEXT, buffer.size(), reinterpret_cast<win::LPARAM>(buffer.data())));
     return {buffer.data(), std::min(length, buffer.size() - 1)};
 }
+
+// The character after the caret is selected, so that the one typed
+// replaces it: the whole character, all of its UTF-8 bytes (one byte of
+// "é" replaced would leave the other in the field). At the end of the text
+// the selection reaches one past it, where the field-full test looks.
+void overtype_step(FieldMessage& f) {
+    auto selection = static_cast<uint32_t>(ask_control(f, 0x00B0, 0, 0));
+    const auto to = static_cast<uint16_t>(selection >> 16);
+    const std::string_view text = field_text(f);
+    const size_t after = to < text.size() ? qvplat::utf8::next(text, to) : size_t{to} + 1;
+    auto start = static_cast<int16_t>(selection & 0xFFFF), end = static_cast<int16_t>(after);
+    unsigned char* request = f.global().insert_point;
+    std::memcpy(request, &f.control, 4);
+    request[4] = 0;
+    std::memcpy(request + 5, &start, 2);
+    std::memcpy(request + 7, &end, 2);
+    win::SendMessageA(f.control, 0x00B1, static_cast<win::WPARAM>(start), end);
+}
+
 
 // A numeric field whose mask stores no sign (unsigned without a shown
 // plus) cannot keep a minus: it is refused as it is typed.
