@@ -96,15 +96,17 @@ bool minus_refused(FieldMessage& f, char32_t ch) {
 
 }  // namespace
 
-bool character_valid(unsigned char kind, char32_t ch, const LocaleBlock& locale, std::string_view templates,
+bool character_valid(unsigned char kind, char32_t ch, const LocaleBlock& locale, std::string_view from_mask,
                      std::string_view& refusal) {
     refusal = {};
     bool valid = true;
+    const bool mask_adds = ch < 0x80 && from_mask.find(static_cast<char>(ch)) != std::string_view::npos;
     if (numeric_kind(kind)) {
-        valid = digit(ch) || ch == '+' || ch == '-' || ch == static_cast<unsigned char>(locale.decimal_point.bytes[0]);
+        valid = digit(ch) || ch == '+' || ch == '-' ||
+                ch == static_cast<unsigned char>(locale.decimal_point.bytes[0]) || mask_adds;
         refusal = kNumericRefusal;
     } else if (kind == 'S') {
-        valid = digit(ch) || (ch < 0x80 && templates.find(static_cast<char>(ch)) != std::string_view::npos);
+        valid = digit(ch) || mask_adds;
         refusal = kNumericRefusal;
     } else if (kind == '9') {
         valid = digit(ch);
@@ -140,6 +142,17 @@ std::string template_characters(std::span<const unsigned char> record) {
     for (char ch : text)
         if (ch != placeholder) templates += ch;
     return templates;
+}
+
+std::string mask_characters(FieldMessage& f) {
+    if (f.c.mask_number == 0) return {};
+    std::span<const unsigned char> mask = mask_text(f.panel, f.c.mask_number);
+    if (f.c.format_kind == 'S') return template_characters(mask);
+    // An amount shows the decimal point its mask names (a comma where the
+    // locale has a point, say): the person types the point the field shows,
+    // and the parse takes that one as the point.
+    if (numeric_kind(f.c.format_kind) && mask.size() > 2 && mask[2] != 0) return std::string(1, static_cast<char>(mask[2]));
+    return {};
 }
 
 int significant_characters(unsigned char kind, std::string_view text) {
@@ -203,10 +216,8 @@ void character_check(FieldMessage& f) {
         trace("Caret Pos/Offset (X/Y/Line/Offset)", {0, 0, 0, static_cast<int32_t>(selection & 0xFFFF), "Edit Control"});
     }
     std::string_view refusal;
-    std::string templates;
-    if (f.c.format_kind == 'S' && f.c.mask_number != 0)
-        templates = template_characters(mask_text(f.panel, f.c.mask_number));
-    if (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, templates, refusal) ||
+    const std::string from_mask = mask_characters(f);
+    if (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, from_mask, refusal) ||
                        minus_refused(f, ch))) {
         if (refusal.empty()) refusal = kNumericRefusal;
         f.result = 0;
@@ -256,13 +267,11 @@ void paste_check(FieldMessage& f) {
     }
     // A single-line edit takes the first line only.
     if (f.c.type() != panel::kControlMultiLine) text.resize(std::min(text.size(), text.find_first_of("\r\n")));
-    std::string templates;
-    if (f.c.format_kind == 'S' && f.c.mask_number != 0)
-        templates = template_characters(mask_text(f.panel, f.c.mask_number));
+    const std::string from_mask = mask_characters(f);
     std::string_view refusal;
     bool refused = false;
     each_character(text, [&](char32_t ch, int) {
-        refused = refused || (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, templates,
+        refused = refused || (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, from_mask,
                                                               refusal) ||
                                              minus_refused(f, ch)));
     });
