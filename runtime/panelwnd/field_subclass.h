@@ -60,7 +60,7 @@ bool accelerator_match(FieldMessage& f, uint32_t key);
 // ---- typed_chars.cpp ---------------------------------------------------------
 // Whether character `ch` (its code) may be typed into a field of format kind `kind`; `from_mask`
 // are the characters the field's mask adds: the template characters of an "S" field, the mask's
-// own decimal point of a numeric one. Sets the refusal text.
+// own decimal point of a numeric one, the mask's own separator of a date. Sets the refusal text.
 bool character_valid(unsigned char kind, char32_t ch, const LocaleBlock& locale, std::string_view from_mask,
                      std::string_view& refusal);
 // The characters the mask of the control adds to those its kind takes (see character_valid).

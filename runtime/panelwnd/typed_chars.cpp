@@ -112,7 +112,8 @@ bool character_valid(unsigned char kind, char32_t ch, const LocaleBlock& locale,
         valid = digit(ch);
         refusal = kNumericRefusal;
     } else if (kind == 'N') {
-        valid = digit(ch) || ch == '-' || ch == '/' || ch == static_cast<unsigned char>(locale.date_separator.bytes[0]);
+        valid = digit(ch) || ch == '-' || ch == '/' || ch == static_cast<unsigned char>(locale.date_separator.bytes[0]) ||
+                mask_adds;
         refusal = "Date characters only (0-9,/,-)";
     } else if (kind == 'B') {
         valid = alpha(ch);
@@ -151,7 +152,9 @@ std::string mask_characters(FieldMessage& f) {
     // An amount shows the decimal point its mask names (a comma where the
     // locale has a point, say): the person types the point the field shows,
     // and the parse takes that one as the point.
-    if (numeric_kind(f.c.format_kind) && mask.size() > 2 && mask[2] != 0) return std::string(1, static_cast<char>(mask[2]));
+    // A date shows the separator its mask names the same way.
+    if ((numeric_kind(f.c.format_kind) || f.c.format_kind == 'N') && mask.size() > 2 && mask[2] != 0)
+        return std::string(1, static_cast<char>(mask[2]));
     return {};
 }
 
