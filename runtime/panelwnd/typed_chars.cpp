@@ -100,7 +100,8 @@ bool character_valid(unsigned char kind, char32_t ch, const LocaleBlock& locale,
                      std::string_view& refusal) {
     refusal = {};
     bool valid = true;
-    const bool mask_adds = ch < 0x80 && from_mask.find(static_cast<char>(ch)) != std::string_view::npos;
+    // A character beyond ASCII is found by its UTF-8 bytes (a template's "€").
+    const bool mask_adds = from_mask.find(qvplat::utf8::encode(ch)) != std::string_view::npos;
     if (numeric_kind(kind)) {
         valid = digit(ch) || ch == '+' || ch == '-' ||
                 ch == static_cast<unsigned char>(locale.decimal_point.bytes[0]) || mask_adds;

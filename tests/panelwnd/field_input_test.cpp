@@ -45,6 +45,7 @@ TEST(TypedCharacters, ValidityAndRefusalByFormatKind) {
         {2, "19+-,'", "a.x \u00fc(", "Invalid character in numeric field", "'"},
         {0x12, "0", "A\u0660", "Invalid character in numeric field", ""},
         {'S', "09()- ", ".a\u00e9", "Invalid character in numeric field"},
+        {'S', "09\u20ac", "a\u00e9\u00e2", "Invalid character in numeric field", "\u20ac"},
         {'9', "0123456789", "a-.\u00df", "Invalid character in numeric field"},
         {'N', "09/-.", "a:\u540d(", "Date characters only (0-9,/,-)", ""},
         {'N', "09/-.:", "a\u540d(", "Date characters only (0-9,/,-)", ":"},
