@@ -944,6 +944,36 @@ TEST_F(FieldInputTest, AControlContextMenuKeepsAnItemWithoutText) {
     call(p, kActionClose);
 }
 
+// A validated date whose list allows a blank (" Space") and a range: a date
+// in the range passes, and the field's HOT event follows. The blank entry,
+// no date when parsed, leaves no mark of a failed parse on the panel.
+TEST_F(FieldInputTest, AValidatedDatePassesBesideABlankEntry) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    PanelBuilder b("DATES", kPanelPopup);
+    b.title({"Dates"}).working_set(1).window(10, 10, 200, 60).fields(2);
+    const int16_t count = 2, entry_length = 17;
+    std::vector<unsigned char> d(13, 0);
+    std::memcpy(d.data() + 8, &count, 2);
+    std::memcpy(d.data() + 10, &entry_length, 2);
+    d[12] = '-';
+    b.add_control({.type = kControlValidatedEdit, .field_number = 1, .x = 5, .y = 5, .width = 120, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 8, .data_length = 2 + count * (entry_length + 1),
+                   .extension = d, .format_kind = 'N', .options = 0x8000 | 0x0080});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    size_t at = static_cast<size_t>(p.items.data_areas[0]);
+    put_at<int16_t>(p.items.panel3, at, count);
+    std::memset(p.items.panel3.data() + at + 2 + count, ' ', entry_length);
+    std::memcpy(p.items.panel3.data() + at + 2 + count + entry_length, "01012020-12312030", 17);
+    script("text \"06152025\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 1001);
+    EXPECT_EQ(value(p, 1, 8), "06152025");
+    call(p, kActionClose);
+}
+
 // A validated numeric edit of more than 18 digits cannot be compared against
 // its table: its check fails with a message instead of passing any value.
 TEST_F(FieldInputTest, ANumericValidatedEditOfMoreThanEighteenDigitsIsRefused) {
