@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "qvplat/utf8.h"
 #include "runtime/common/mask_records.h"
 #include "runtime/common/trace_records.h"
 #include "runtime/masks/masks.h"
@@ -39,8 +40,10 @@ struct MaskCall {
         return {area.data(), ::strnlen(area.data(), limit)};
     }
     // The display text, cut to what the area and the display limit allow, and its NUL.
+    // The display text and its NUL; a display that does not fit is cut
+    // between two characters, never inside one.
     void show(std::string_view display) const {
-        size_t n = std::min({display.size(), area.size() - 1, kMaxDisplay});
+        size_t n = qvplat::utf8::whole_prefix(display, std::min({display.size(), area.size() - 1, kMaxDisplay}));
         if (n > 0) std::memcpy(area.data(), display.data(), n);
         area[n] = '\0';
     }

@@ -519,9 +519,17 @@ int64_t signed_value(const Message& m, std::string_view text) {
     return negative ? -value : value;
 }
 
+// A text of the check parsed as the field would store it. The check's
+// parses leave the panel's marks alone: a table entry that is no date (a
+// blank one) failing its parse is no failed parse of the field; the field's
+// own text is parsed again once it has passed.
 std::string parsed(Message& m, const Control& c, std::string text) {
     text = trimmed_end(text);
+    const std::string hot_state(m.cell->hot_state.view());
+    const win::HWND validation = m.cell->validation_error.get();
     parse_text(m, c, text);
+    m.cell->hot_state.set(hot_state);
+    m.cell->validation_error.set(validation);
     text = text.substr(0, text.find('\0'));
     text.resize(kCompareWidth, ' ');
     return text;

@@ -58,10 +58,13 @@ bool accelerator_event(FieldMessage& f, uint32_t key);
 bool accelerator_match(FieldMessage& f, uint32_t key);
 
 // ---- typed_chars.cpp ---------------------------------------------------------
-// Whether character `ch` (its code) may be typed into a field of format kind `kind`; `templates`
-// are the template characters of an "S" field. Sets the refusal text.
-bool character_valid(unsigned char kind, char32_t ch, const LocaleBlock& locale, std::string_view templates,
+// Whether character `ch` (its code) may be typed into a field of format kind `kind`; `from_mask`
+// are the characters the field's mask adds: the template characters of an "S" field, the mask's
+// own decimal point of a numeric one, the mask's own separator of a date. Sets the refusal text.
+bool character_valid(unsigned char kind, char32_t ch, const LocaleBlock& locale, std::string_view from_mask,
                      std::string_view& refusal);
+// The characters the mask of the control adds to those its kind takes (see character_valid).
+std::string mask_characters(FieldMessage& f);
 // The template characters of mask record `record` (placeholder at byte 1),
 // from a work copy bounded to 257 bytes.
 std::string template_characters(std::span<const unsigned char> record);

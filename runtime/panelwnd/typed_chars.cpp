@@ -56,17 +56,6 @@ bool edit_type(int16_t type) {
 // A first letter's or a hexadecimal digit's capital (ASCII letters only).
 char32_t upper(char32_t ch) { return ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch; }
 
-void overtype_step(FieldMessage& f) {
-    auto selection = static_cast<uint32_t>(ask_control(f, 0x00B0, 0, 0));
-    auto start = static_cast<int16_t>(selection & 0xFFFF), end = static_cast<int16_t>((selection >> 16) + 1);
-    unsigned char* request = f.global().insert_point;
-    std::memcpy(request, &f.control, 4);
-    request[4] = 0;
-    std::memcpy(request + 5, &start, 2);
-    std::memcpy(request + 7, &end, 2);
-    win::SendMessageA(f.control, 0x00B1, static_cast<win::WPARAM>(start), end);
-}
-
 // The text of the control's field, as the field-full test reads it (at
 // most 32,767 characters, into a buffer kept for the thread).
 std::string_view field_text(FieldMessage& f) {
@@ -75,6 +64,25 @@ std::string_view field_text(FieldMessage& f) {
         ask_control(f, win::WM_GETTEXT, buffer.size(), reinterpret_cast<win::LPARAM>(buffer.data())));
     return {buffer.data(), std::min(length, buffer.size() - 1)};
 }
+
+// The character after the caret is selected, so that the one typed
+// replaces it: the whole character, all of its UTF-8 bytes (one byte of
+// "é" replaced would leave the other in the field). At the end of the text
+// the selection reaches one past it, where the field-full test looks.
+void overtype_step(FieldMessage& f) {
+    auto selection = static_cast<uint32_t>(ask_control(f, 0x00B0, 0, 0));
+    const auto to = static_cast<uint16_t>(selection >> 16);
+    const std::string_view text = field_text(f);
+    const size_t after = to < text.size() ? qvplat::utf8::next(text, to) : size_t{to} + 1;
+    auto start = static_cast<int16_t>(selection & 0xFFFF), end = static_cast<int16_t>(after);
+    unsigned char* request = f.global().insert_point;
+    std::memcpy(request, &f.control, 4);
+    request[4] = 0;
+    std::memcpy(request + 5, &start, 2);
+    std::memcpy(request + 7, &end, 2);
+    win::SendMessageA(f.control, 0x00B1, static_cast<win::WPARAM>(start), end);
+}
+
 
 // A numeric field whose mask stores no sign (unsigned without a shown
 // plus) cannot keep a minus: it is refused as it is typed.
@@ -88,21 +96,25 @@ bool minus_refused(FieldMessage& f, char32_t ch) {
 
 }  // namespace
 
-bool character_valid(unsigned char kind, char32_t ch, const LocaleBlock& locale, std::string_view templates,
+bool character_valid(unsigned char kind, char32_t ch, const LocaleBlock& locale, std::string_view from_mask,
                      std::string_view& refusal) {
     refusal = {};
     bool valid = true;
+    // A character beyond ASCII is found by its UTF-8 bytes (a template's "€").
+    const bool mask_adds = from_mask.find(qvplat::utf8::encode(ch)) != std::string_view::npos;
     if (numeric_kind(kind)) {
-        valid = digit(ch) || ch == '+' || ch == '-' || ch == static_cast<unsigned char>(locale.decimal_point.bytes[0]);
+        valid = digit(ch) || ch == '+' || ch == '-' ||
+                ch == static_cast<unsigned char>(locale.decimal_point.bytes[0]) || mask_adds;
         refusal = kNumericRefusal;
     } else if (kind == 'S') {
-        valid = digit(ch) || (ch < 0x80 && templates.find(static_cast<char>(ch)) != std::string_view::npos);
+        valid = digit(ch) || mask_adds;
         refusal = kNumericRefusal;
     } else if (kind == '9') {
         valid = digit(ch);
         refusal = kNumericRefusal;
     } else if (kind == 'N') {
-        valid = digit(ch) || ch == '-' || ch == '/' || ch == static_cast<unsigned char>(locale.date_separator.bytes[0]);
+        valid = digit(ch) || ch == '-' || ch == '/' || ch == static_cast<unsigned char>(locale.date_separator.bytes[0]) ||
+                mask_adds;
         refusal = "Date characters only (0-9,/,-)";
     } else if (kind == 'B') {
         valid = alpha(ch);
@@ -132,6 +144,19 @@ std::string template_characters(std::span<const unsigned char> record) {
     for (char ch : text)
         if (ch != placeholder) templates += ch;
     return templates;
+}
+
+std::string mask_characters(FieldMessage& f) {
+    if (f.c.mask_number == 0) return {};
+    std::span<const unsigned char> mask = mask_text(f.panel, f.c.mask_number);
+    if (f.c.format_kind == 'S') return template_characters(mask);
+    // An amount shows the decimal point its mask names (a comma where the
+    // locale has a point, say): the person types the point the field shows,
+    // and the parse takes that one as the point.
+    // A date shows the separator its mask names the same way.
+    if ((numeric_kind(f.c.format_kind) || f.c.format_kind == 'N') && mask.size() > 2 && mask[2] != 0)
+        return std::string(1, static_cast<char>(mask[2]));
+    return {};
 }
 
 int significant_characters(unsigned char kind, std::string_view text) {
@@ -195,10 +220,8 @@ void character_check(FieldMessage& f) {
         trace("Caret Pos/Offset (X/Y/Line/Offset)", {0, 0, 0, static_cast<int32_t>(selection & 0xFFFF), "Edit Control"});
     }
     std::string_view refusal;
-    std::string templates;
-    if (f.c.format_kind == 'S' && f.c.mask_number != 0)
-        templates = template_characters(mask_text(f.panel, f.c.mask_number));
-    if (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, templates, refusal) ||
+    const std::string from_mask = mask_characters(f);
+    if (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, from_mask, refusal) ||
                        minus_refused(f, ch))) {
         if (refusal.empty()) refusal = kNumericRefusal;
         f.result = 0;
@@ -248,13 +271,11 @@ void paste_check(FieldMessage& f) {
     }
     // A single-line edit takes the first line only.
     if (f.c.type() != panel::kControlMultiLine) text.resize(std::min(text.size(), text.find_first_of("\r\n")));
-    std::string templates;
-    if (f.c.format_kind == 'S' && f.c.mask_number != 0)
-        templates = template_characters(mask_text(f.panel, f.c.mask_number));
+    const std::string from_mask = mask_characters(f);
     std::string_view refusal;
     bool refused = false;
     each_character(text, [&](char32_t ch, int) {
-        refused = refused || (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, templates,
+        refused = refused || (ch >= 0x20 && (!character_valid(f.c.format_kind, ch, f.global().locale, from_mask,
                                                               refusal) ||
                                              minus_refused(f, ch)));
     });

@@ -54,6 +54,12 @@ TEST_F(MaskTest, LengthThatDoesNotFitTheAreaIsNoLength) {
     // L = 7 fits with its NUL; the display is cut to the area.
     EXPECT_EQ(qv::masks::format(s.items(2, 7)), 0);
     EXPECT_EQ(std::string(s.text.data()), "12,345.");
+    // The cut falls between characters: a literal of three bytes that
+    // does not fit whole is left out.
+    ShortItems t{std::vector<char>{'1', '2', '3', '4', '5', '\0', '\0', '\0'}, s.locale,
+                 template_mask(0, "#####\u20ac")};
+    EXPECT_EQ(qv::masks::format(t.items('A', 5)), 0);
+    EXPECT_EQ(std::string(t.text.data()), "12345");
 }
 
 TEST_F(MaskTest, ShortRecordsReadOnlyWhatTheCallerHas) {

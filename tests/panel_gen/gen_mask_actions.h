@@ -34,7 +34,8 @@ std::string draw_typed(Rng& rng, const Control& c, bool fault, bool plain = fals
         } else {
             const int whole = fault ? i + 1 + pick(rng, 2) : 1 + pick(rng, std::max(1, i));
             typed = random_word(rng, "123456789", 1, 1) + random_word(rng, kDigits, whole - 1, whole - 1);
-            if (d > 0 && chance(rng, 50)) typed += "." + random_word(rng, kDigits, 1, d);
+            if (d > 0 && chance(rng, 50))
+                typed += std::string(1, masks_model::numeric_point(c.mask)) + random_word(rng, kDigits, 1, d);
         }
         const bool keeps_sign = !((o & masks_model::kUnsigned) && !(o & masks_model::kShowPlus));
         if (keeps_sign && chance(rng, 35)) {

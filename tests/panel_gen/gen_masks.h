@@ -34,6 +34,10 @@ inline unsigned char byte_at(const std::string& mask, size_t i) {
 inline uint16_t numeric_options(const std::string& mask) {
     return static_cast<uint16_t>((byte_at(mask, 0) << 8) | byte_at(mask, 1));
 }
+// The decimal point an amount shows and reads: its mask's own, else the locale's.
+inline char numeric_point(const std::string& mask) {
+    return byte_at(mask, 2) ? static_cast<char>(byte_at(mask, 2)) : '.';
+}
 
 enum : uint16_t {
     kImpliedPoint = 0x8000, kUnsigned = 0x2000, kShowPlus = 0x1000, kParens = 0x0800, kSignTrailing = 0x0400,
@@ -52,7 +56,7 @@ std::string numeric_display(const std::string& value, int d, const std::string& 
     const uint16_t o = numeric_options(mask);
     d = std::min(d, L);
     const int i = L - d;
-    const char point = byte_at(mask, 2) ? static_cast<char>(byte_at(mask, 2)) : '.';
+    const char point = numeric_point(mask);
     const unsigned char sep_byte = byte_at(mask, 3);
     const std::string sep = sep_byte == 0 ? "," : sep_byte == 1 ? "" : std::string(1, static_cast<char>(sep_byte));
     const unsigned char zeros = byte_at(mask, 4);
@@ -124,11 +128,12 @@ std::string significant_digits(const std::string& text) {
 // The stored value of typed text; `cut` when digits were dropped.
 std::string numeric_parse(const std::string& typed, int L, int d, const std::string& mask, bool& cut) {
     const uint16_t o = numeric_options(mask);
+    const char decimal = numeric_point(mask);
     cut = false;
     std::string ints, fraction;
     bool point = false, significant = false, negative = false;
     for (char ch : typed) {
-        if (ch == '.' && !point) point = true;
+        if (ch == decimal && !point) point = true;
         else if (is_digit(ch)) {
             (point ? fraction : ints) += ch;
             significant = significant || ch != '0';
@@ -137,7 +142,7 @@ std::string numeric_parse(const std::string& typed, int L, int d, const std::str
     if (significant && !negative)
         for (size_t p = typed.size(); p-- > 0;) {
             const char ch = typed[p];
-            if (is_digit(ch) || ch == '.') break;
+            if (is_digit(ch) || ch == decimal) break;
             if (ch == '-' || ch == ')') negative = true;
         }
     d = std::min(d, L);
@@ -415,6 +420,7 @@ const std::vector<MaskedKind>& masked_kinds() {
         {"numeric mask, zeros kept, plus", 2, 6, numeric_mask(kShowPlus, 0, 2), {}},
         {"numeric mask, fill *", 0, 6, numeric_mask(kUnsigned, 0, '*'), {}},
         {"numeric mask, implied point", 2, 7, numeric_mask(kImpliedPoint), {}},
+        {"numeric mask, own point , grouped by .", 2, 8, record({0, 0, ',', '.', 0, 0, 0, 0}), {}},
         {"numeric mask, currency after, trimmed", 3, 8,
          numeric_mask(kShowCurrency | kCurrencyTrailing | kCurrencySpace | kTrimZeros), {}},
         {"N date, year first", 'N', 8, record({kYearFirst | kLocaleOrder, 0, 0}), {}},
@@ -544,7 +550,7 @@ bool mask_accepts(const Control& c, char ch) {
             const uint16_t o = masks_model::numeric_options(c.mask);
             if ((o & masks_model::kUnsigned) && !(o & masks_model::kShowPlus)) return false;
         }
-        return std::isdigit(u) || ch == '+' || ch == '-' || ch == '.';
+        return std::isdigit(u) || ch == '+' || ch == '-' || ch == '.' || ch == masks_model::numeric_point(c.mask);
     }
     if (c.format == 'N') return std::isdigit(u) || ch == '-' || ch == '/';
     if (c.format == '9') return std::isdigit(u);

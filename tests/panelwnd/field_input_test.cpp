@@ -38,13 +38,17 @@ TEST(TypedCharacters, ValidityAndRefusalByFormatKind) {
         const char* accepted;
         const char* refused;
         const char* refusal;
+        const char* from_mask = "() -";  // the template characters, or an amount's own point
     };
     const Case cases[] = {
-        {2, "19+-,", "a.x \u00fc\u20ac\u00b9", "Invalid character in numeric field"},
-        {0x12, "0", "A\u0660", "Invalid character in numeric field"},
+        {2, "19+-,", "a.x \u00fc\u20ac\u00b9(", "Invalid character in numeric field", ""},
+        {2, "19+-,'", "a.x \u00fc(", "Invalid character in numeric field", "'"},
+        {0x12, "0", "A\u0660", "Invalid character in numeric field", ""},
         {'S', "09()- ", ".a\u00e9", "Invalid character in numeric field"},
+        {'S', "09\u20ac", "a\u00e9\u00e2", "Invalid character in numeric field", "\u20ac"},
         {'9', "0123456789", "a-.\u00df", "Invalid character in numeric field"},
-        {'N', "09/-.", "a:\u540d", "Date characters only (0-9,/,-)"},
+        {'N', "09/-.", "a:\u540d(", "Date characters only (0-9,/,-)", ""},
+        {'N', "09/-.:", "a\u540d(", "Date characters only (0-9,/,-)", ":"},
         {'B', "aZ\u00fc\u00df\u00e9\u00c9\u540d", "1 -\u20ac\u00d7", "Alphabetic characters only (A-Z)"},
         {'C', "aZ09\u00fc\u540d", " -.\u20ac", "AlphaNumeric characters only (A-Z and 0-9)"},
         {'H', "09AFaf ", "gG-x.\u00e9\u00c1", "Hexadecimal characters only (0-9, A-F)"},
@@ -60,12 +64,12 @@ TEST(TypedCharacters, ValidityAndRefusalByFormatKind) {
     for (const Case& c : cases) {
         std::string_view refusal;
         for (char32_t ch : codes(c.accepted)) {
-            EXPECT_TRUE(qv::panelwnd::character_valid(c.kind, ch, locale, "() -", refusal))
+            EXPECT_TRUE(qv::panelwnd::character_valid(c.kind, ch, locale, c.from_mask, refusal))
                 << c.kind << " U+" << std::hex << static_cast<uint32_t>(ch);
             EXPECT_EQ(refusal, "");
         }
         for (char32_t ch : codes(c.refused)) {
-            EXPECT_FALSE(qv::panelwnd::character_valid(c.kind, ch, locale, "() -", refusal))
+            EXPECT_FALSE(qv::panelwnd::character_valid(c.kind, ch, locale, c.from_mask, refusal))
                 << c.kind << " U+" << std::hex << static_cast<uint32_t>(ch);
             EXPECT_EQ(refusal, c.refusal);
         }
@@ -940,6 +944,36 @@ TEST_F(FieldInputTest, AControlContextMenuKeepsAnItemWithoutText) {
     call(p, kActionClose);
 }
 
+// A validated date whose list allows a blank (" Space") and a range: a date
+// in the range passes, and the field's HOT event follows. The blank entry,
+// no date when parsed, leaves no mark of a failed parse on the panel.
+TEST_F(FieldInputTest, AValidatedDatePassesBesideABlankEntry) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    PanelBuilder b("DATES", kPanelPopup);
+    b.title({"Dates"}).working_set(1).window(10, 10, 200, 60).fields(2);
+    const int16_t count = 2, entry_length = 17;
+    std::vector<unsigned char> d(13, 0);
+    std::memcpy(d.data() + 8, &count, 2);
+    std::memcpy(d.data() + 10, &entry_length, 2);
+    d[12] = '-';
+    b.add_control({.type = kControlValidatedEdit, .field_number = 1, .x = 5, .y = 5, .width = 120, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 8, .data_length = 2 + count * (entry_length + 1),
+                   .extension = d, .format_kind = 'N', .options = 0x8000 | 0x0080});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    size_t at = static_cast<size_t>(p.items.data_areas[0]);
+    put_at<int16_t>(p.items.panel3, at, count);
+    std::memset(p.items.panel3.data() + at + 2 + count, ' ', entry_length);
+    std::memcpy(p.items.panel3.data() + at + 2 + count + entry_length, "01012020-12312030", 17);
+    script("text \"06152025\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 1001);
+    EXPECT_EQ(value(p, 1, 8), "06152025");
+    call(p, kActionClose);
+}
+
 // A validated numeric edit of more than 18 digits cannot be compared against
 // its table: its check fails with a message instead of passing any value.
 TEST_F(FieldInputTest, ANumericValidatedEditOfMoreThanEighteenDigitsIsRefused) {
@@ -1050,6 +1084,33 @@ TEST_F(FieldInputTest, TemplateCharactersFollowTheDefinitionInUse) {
         EXPECT_EQ(beeps() - before, c.beeps) << c.mask;
         call(p, kActionClose);
     }
+}
+
+// An amount whose mask shows its own decimal point (a comma, with points
+// grouping the thousands, whatever the locale's point): the comma it shows
+// can be typed, and it parts the decimals from the integer digits.
+TEST_F(FieldInputTest, AMaskOwnDecimalPointCanBeTyped) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    PanelBuilder b("AMOUNT", kPanelPopup);
+    b.title({"Amount"}).working_set(1).window(10, 10, 160, 60).fields(2);
+    const int mask = b.add_mask(std::string("\0\0,.\0\0\0\0", 8));
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2,
+                   .mask_number = static_cast<unsigned char>(mask), .options = 0x8000 | 0x0080});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel p{b.build()};
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "0012345", 7);
+    call(p, kActionDisplayReturn);
+    ASSERT_EQ(shown(p, 101), "123,45");
+    const int before = beeps();
+    script("click 101\nkey Home\nkey Shift+End\ntext \"1.234,5\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(beeps() - before, 0);
+    EXPECT_EQ(p.event(), 1001);
+    EXPECT_EQ(value(p, 1, 7), "0123450");
+    call(p, kActionClose);
 }
 
 // A Base panel without a menu of its own gets an empty menu bar of its own,

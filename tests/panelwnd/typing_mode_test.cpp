@@ -70,5 +70,30 @@ TEST_F(TypingModeTest, AnOvertypeFieldClosedWithTheFocusGivesInsertModeBack) {
     call(plain, kActionClose);
 }
 
+// Overtype replaces the character after the caret whole: a letter of two
+// bytes (é) typed over by "e" leaves no half of it in the field.
+TEST_F(TypingModeTest, OvertypeReplacesACharacterBeyondAsciiWhole) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    PanelBuilder b("OVERUTF", kPanelPopup);
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.title({"OVERUTF"}).working_set(1).window(10, 10, 200, 80).fields(1);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 100, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 6, .format_kind = 'A',
+                   .options = kNoAutoskip | kOvertype});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 5, .y = 50,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel over{b.build()};
+    std::memcpy(over.items.panel4.data() + over.items.values[0], "Caf\xC3\xA9!", 6);
+    call(over, kActionDisplayReturn);
+    script("click 101\nkey Home\nkey Right\nkey Right\nkey Right\ntext \"e\"\nclick 102\n");
+    call(over, kActionDisplay);
+    EXPECT_EQ(over.event(), 77);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(over.items.panel4.data() + over.items.values[0]), 6),
+              "Cafe! ");
+    call(over, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest
