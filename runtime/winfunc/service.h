@@ -181,6 +181,10 @@ std::string text_item(std::string_view text, size_t room = 1024);
 Ending refuse(ApiControlBlock& block, std::string_view message);
 void set_message(ApiControlBlock& block, std::string_view message, char pad = ' ');
 
+// The platform's error `error` as the call's failure: the status takes the
+// code, the message its system text (blank-padded).
+void platform_failure(ApiControlBlock& block, uint32_t error);
+
 // The COM result table: the status takes the HRESULT; a known HRESULT sets
 // the return code and the message. True when the HRESULT was known.
 bool com_result(ApiControlBlock& block, uint32_t hresult);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "qvplat/environment.h"
+#include "qvplat/last_error.h"
 #include "runtime/trace/trace.h"
 #include "runtime/winfunc/service.h"
 
@@ -70,6 +71,14 @@ Ending refuse(ApiControlBlock& block, std::string_view message) {
     block.return_code.set(0);
     set_message(block, message);
     return Ending::Own;
+}
+
+void platform_failure(ApiControlBlock& block, uint32_t error) {
+    char text[256] = {};
+    win::FormatMessageA(win::FORMAT_MESSAGE_FROM_SYSTEM | win::FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                        sizeof text - 1, nullptr);
+    block.status.set(static_cast<int32_t>(error));
+    set_message(block, text);
 }
 
 bool com_result(ApiControlBlock& block, uint32_t hresult) {
