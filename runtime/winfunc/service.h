@@ -157,7 +157,8 @@ struct Call {
 
 // The text trim: the field in a 1,024-character work field (spaces after a
 // shorter field); trailing spaces and NULs from the 1,023rd character back to
-// the 2nd end it; the first character is never looked at.
+// the 2nd end it; the first character is never looked at. A text cut at the
+// 1,023rd byte ends before a UTF-8 character that the cut would split.
 struct TrimmedText {
     std::string text;   // up to its first NUL
     size_t length = 0;  // with its NUL

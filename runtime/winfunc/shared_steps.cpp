@@ -8,6 +8,7 @@
 
 #include "qvplat/environment.h"
 #include "qvplat/last_error.h"
+#include "qvplat/utf8.h"
 #include "runtime/trace/trace.h"
 #include "runtime/winfunc/service.h"
 
@@ -42,6 +43,8 @@ TrimmedText text_trim(std::span<const unsigned char> field) {
         if (work[k] != ' ' && work[k] != '\0') break;
         end = k;
     }
+    // A text cut at the work field's end keeps whole characters only.
+    end = qvplat::utf8::whole_prefix(std::string_view(work, sizeof work), end);
     work[end] = '\0';
     TrimmedText t;
     t.text.assign(work, ::strnlen(work, end + 1));

@@ -83,6 +83,7 @@ TEST_F(ServiceTest, TextTrim) {
         {"AB" + std::string(20, ' '), "AB", 3},
         {std::string(30, ' '), " ", 2},
         {std::string(1024, 'Z'), std::string(1023, 'Z'), 1024},
+        {std::string(1022, 'Z') + "\xC3\xA9", std::string(1022, 'Z'), 1023},  // the cut character goes whole
         {std::string("\0AB  ", 5), "", 4},
         {"A B  \0\0 ", "A B", 4},
         {"", " ", 2},
