@@ -59,8 +59,9 @@ void prepare(ServiceState& s) {
 
 // Ending C. A failed call gets the failure the wrapper layer kept. Most
 // wrappers keep one only while they trace, so when nothing new was kept
-// during this call the platform's own error of it is taken instead: an
-// untraced call never reports an earlier call's failure as its own.
+// during this call the platform's own error of it is taken instead, and
+// when there is none either (a peer that closed its connection) no cause is
+// given: a call never reports an earlier call's failure as its own.
 void common_end(ApiControlBlock& block, const ApiControlBlock& kept_before) {
     if (block.return_code.get() != 0) {
         block.status.set(0);
@@ -71,7 +72,10 @@ void common_end(ApiControlBlock& block, const ApiControlBlock& kept_before) {
     qv::entry::QK_GET_RC_INFO(&block);
     const bool kept_now = block.status.get() != kept_before.status.get() ||
                           std::memcmp(block.message.bytes, kept_before.message.bytes, sizeof block.message.bytes) != 0;
-    if (!kept_now && error != 0) platform_failure(block, error);
+    if (kept_now) return;
+    if (error != 0) return platform_failure(block, error);
+    block.status.set(0);
+    block.message.fill(' ');
 }
 
 int32_t count_of(FunctionItems& items, const CountRule& rule) {
