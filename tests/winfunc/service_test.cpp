@@ -51,12 +51,15 @@ TEST_F(ServiceTest, AFailureReportsItsOwnErrorNotAnEarlierOne) {
         {136, 6, "The handle is invalid."},   // a closed printer handle
         {132, 6, "The handle is invalid."},
         {1, 1401, "Invalid menu handle."},    // no menu
+        {3, 80, "The file exists."},          // the same failure again keeps its error
     };
     for (const Case& c : cases) {
         call(3, source, target, &fail_if_exists);
         ASSERT_EQ(block_.status.get(), 80);
         if (c.code == 1)
             call(1, &bad_handle, &flags, &id, text);
+        else if (c.code == 3)
+            call(3, source, target, &fail_if_exists);
         else
             call(c.code, &bad_handle);
         EXPECT_EQ(rc(), 0) << c.code;
