@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "qvplat/utf8.h"
 #include "runtime/syscall/files.h"
 #include "runtime/winfunc/service.h"
 
@@ -84,8 +85,12 @@ size_t kept_prefix(const char* p) {
 }
 
 Ending create_directory_function(Call& c) {
+    // The first 255 bytes, less a character that the 255th byte would cut:
+    // a folder is never named by half a character.
+    std::span<unsigned char> given = c.items.area(2, kPathRoom + 3);
+    const size_t kept = qvplat::utf8::whole_prefix({reinterpret_cast<const char*>(given.data()), given.size()}, kPathRoom);
     char p[kPathRoom + 2] = {};
-    std::memcpy(p + 1, c.items.area(2, kPathRoom).data(), kPathRoom);
+    std::memcpy(p + 1, given.data(), kept);
     const size_t base = kept_prefix(p);
     size_t end = kPathRoom;
     while (end > base && (static_cast<unsigned char>(p[end]) <= 32 || separator(p[end]))) p[end--] = '\0';

@@ -68,13 +68,8 @@ Ending message_box_function(Call& c) {
     // A box that could not be shown answers as OK, but the call fails with
     // the platform's error, so that the caller learns it was never asked;
     // the wrapper captures that error only while it traces.
-    const win::DWORD error = win::GetLastError();
-    char text_of_error[256] = {};
-    win::FormatMessageA(win::FORMAT_MESSAGE_FROM_SYSTEM | win::FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                        text_of_error, sizeof text_of_error - 1, nullptr);
     c.block.return_code.set(0);
-    c.block.status.set(static_cast<int32_t>(error));
-    set_message(c.block, text_of_error);
+    platform_failure(c.block, win::GetLastError());
     return Ending::Own;
 }
 

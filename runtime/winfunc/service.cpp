@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 
+#include "qvplat/last_error.h"
 #include "runtime/common/cobol_items.h"
 #include "runtime/common/export.h"
 #include "runtime/common/window_table.h"
@@ -56,13 +57,25 @@ void prepare(ServiceState& s) {
     s.lengths[0].set(sizeof(ApiControlBlock));
 }
 
-void common_end(ApiControlBlock& block) {
-    if (block.return_code.get() == 0) {
-        qv::entry::QK_GET_RC_INFO(&block);
+// Ending C. A failed call gets the failure the wrapper layer kept. Most
+// wrappers keep one only while they trace, so when nothing new was kept
+// during this call the platform's own error of it is taken instead, and
+// when there is none either (a peer that closed its connection) no cause is
+// given: a call never reports an earlier call's failure as its own.
+void common_end(ApiControlBlock& block, const ApiControlBlock& kept_before) {
+    if (block.return_code.get() != 0) {
+        block.status.set(0);
+        block.message.fill('\0');
         return;
     }
+    const win::DWORD error = win::GetLastError();
+    qv::entry::QK_GET_RC_INFO(&block);
+    const bool kept_now = block.status.get() != kept_before.status.get() ||
+                          std::memcmp(block.message.bytes, kept_before.message.bytes, sizeof block.message.bytes) != 0;
+    if (kept_now) return;
+    if (error != 0) return platform_failure(block, error);
     block.status.set(0);
-    block.message.fill('\0');
+    block.message.fill(' ');
 }
 
 int32_t count_of(FunctionItems& items, const CountRule& rule) {
@@ -223,7 +236,12 @@ void run_service(ApiControlBlock& block, const Item (&given)[6]) {
     block.return_code.set(1);
     block.message.fill(' ');
     const Function* function = find_function(block.function_code.get());
-    if (function == nullptr) return common_end(block);
+    // What the wrapper layer kept before the call, and no platform error
+    // yet: a failure of this call is then told from an earlier one.
+    ApiControlBlock kept_before{};
+    qv::entry::QK_GET_RC_INFO(&kept_before);
+    win::SetLastError(0);
+    if (function == nullptr) return common_end(block, kept_before);
 
     prepare(s);
     FunctionItems items;
@@ -245,7 +263,7 @@ void run_service(ApiControlBlock& block, const Item (&given)[6]) {
     }
     Ending ending = function->body(c);
     items.write_back();
-    if (ending == Ending::Common) common_end(block);
+    if (ending == Ending::Common) common_end(block, kept_before);
 }
 
 }  // namespace qv::winfunc

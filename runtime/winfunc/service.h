@@ -157,7 +157,8 @@ struct Call {
 
 // The text trim: the field in a 1,024-character work field (spaces after a
 // shorter field); trailing spaces and NULs from the 1,023rd character back to
-// the 2nd end it; the first character is never looked at.
+// the 2nd end it; the first character is never looked at. A text cut at the
+// 1,023rd byte ends before a UTF-8 character that the cut would split.
 struct TrimmedText {
     std::string text;   // up to its first NUL
     size_t length = 0;  // with its NUL
@@ -180,6 +181,10 @@ std::string text_item(std::string_view text, size_t room = 1024);
 // Return code 0 and `message` (blank-padded); the status is left as it is.
 Ending refuse(ApiControlBlock& block, std::string_view message);
 void set_message(ApiControlBlock& block, std::string_view message, char pad = ' ');
+
+// The platform's error `error` as the call's failure: the status takes the
+// code, the message its system text (blank-padded).
+void platform_failure(ApiControlBlock& block, uint32_t error);
 
 // The COM result table: the status takes the HRESULT; a known HRESULT sets
 // the return code and the message. True when the HRESULT was known.

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "qvplat/environment.h"
+#include "qvplat/last_error.h"
+#include "qvplat/utf8.h"
 #include "runtime/trace/trace.h"
 #include "runtime/winfunc/service.h"
 
@@ -41,6 +43,8 @@ TrimmedText text_trim(std::span<const unsigned char> field) {
         if (work[k] != ' ' && work[k] != '\0') break;
         end = k;
     }
+    // A text cut at the work field's end keeps whole characters only.
+    end = qvplat::utf8::whole_prefix(std::string_view(work, sizeof work), end);
     work[end] = '\0';
     TrimmedText t;
     t.text.assign(work, ::strnlen(work, end + 1));
@@ -70,6 +74,14 @@ Ending refuse(ApiControlBlock& block, std::string_view message) {
     block.return_code.set(0);
     set_message(block, message);
     return Ending::Own;
+}
+
+void platform_failure(ApiControlBlock& block, uint32_t error) {
+    char text[256] = {};
+    win::FormatMessageA(win::FORMAT_MESSAGE_FROM_SYSTEM | win::FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                        sizeof text - 1, nullptr);
+    block.status.set(static_cast<int32_t>(error));
+    set_message(block, text);
 }
 
 bool com_result(ApiControlBlock& block, uint32_t hresult) {

@@ -55,9 +55,11 @@ Ending start_document_function(Call& c) {
     tail_trim(record.first(50), 0, blank_or_control);
     tail_trim(record.subspan(50, 10), 0, blank_or_control);
     if (record[0] == 0) std::memcpy(record.data(), "Tavolin Document", 17);
-    GlobalCopy texts(record, 61);
+    // Each text ends within its field: a name of 50 characters does not run
+    // on into the data type.
+    GlobalCopy document(record.first(50), 51), data_type(record.subspan(50, 10), 11);
     unsigned char info[12] = {};
-    const uint32_t name = texts.address(0), type = texts.address(50);
+    const uint32_t name = document.address(), type = data_type.address();
     std::memcpy(info, &name, 4);
     std::memcpy(info + 8, &type, 4);
     int32_t handle = handle_of(c), level = 1, job = 0;

@@ -165,6 +165,32 @@ TEST_F(CupsTest, JobsReachTheQueueWithTheirDocumentNames) {
     ASSERT_EQ(rc(), 1) << message();
     EXPECT_EQ(job_titled("Ledger run"), "PAYROLL\fPAGE 2");
 
+    // Step by step (130 to 136): a document name that fills its 50
+    // characters ends there; the data type after it is no part of the title.
+    int32_t printer = 0;
+    unsigned char name[104] = {};
+    std::memcpy(name, "qvtest", 6);
+    call(130, &printer, name, settings);
+    ASSERT_EQ(rc(), 1) << message();
+    char document[60];
+    std::memset(document, 'L', 50);
+    std::memcpy(document + 50, "RAW       ", 10);
+    call(131, &printer, document);
+    ASSERT_GT(rc(), 0) << message();
+    int32_t counts[2] = {5, 0};
+    char data[] = "LEDGE";
+    call(132, &printer);
+    call(133, &printer, counts, data);
+    call(134, &printer);
+    call(135, &printer);
+    call(136, &printer);
+    const std::string title(50, 'L');
+    EXPECT_EQ(job_titled(title), "LEDGE");
+    for (const auto& entry : fs::directory_iterator(root_ / "spool")) {
+        if (entry.path().filename().string()[0] != 'c') continue;
+        EXPECT_EQ(text_of(entry.path()).find(title + "RAW"), std::string::npos) << "the title ran into the data type";
+    }
+
     qv::winfunc::ScreenPrintRecord screen;
     std::memset(&screen, ' ', sizeof screen);
     screen.printer.set("qvtest");

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "runtime/winfunc/function_records.h"
 #include "tests/remote/remote_support.h"
@@ -50,6 +52,16 @@ TEST_F(FilesTest, CreateDirectoryWithItsParents) {
     call(4, path);
     EXPECT_EQ(rc(), 100);
     EXPECT_TRUE(fs::is_directory(longer.substr(0, 255)));
+    // A character that the 255th byte cuts is left out whole: the folder is
+    // named by the characters before it, never by half of one.
+    std::string prefix = (home() / "u").string() + "/";
+    std::string cut = prefix + std::string(254 - prefix.size(), 'y') + "\xC3\xA9" + std::string(40, 'z');
+    put(path, cut);
+    call(4, path);
+    EXPECT_EQ(rc(), 100);
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(home() / "u")) made.push_back(entry.path().string());
+    EXPECT_EQ(made, std::vector<std::string>{cut.substr(0, 254)});
     // A relative path whose first folder has a one-letter name is no drive
     // letter: every folder of it is made, from the current directory.
     const fs::path before = fs::current_path();

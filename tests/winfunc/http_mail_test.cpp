@@ -111,10 +111,20 @@ TEST_F(HttpTest, RequestBytes) {
 }
 
 TEST_F(HttpTest, ServerClosesWithoutDataOrNeverAnswers) {
+    // An earlier call's failure (a copy refused with 80) is not this one's:
+    // a close without data has no Windows error, so none is reported.
+    std::ofstream(home() / "there.txt") << "x";
+    char there[1024];
+    put(there, (home() / "there.txt").string());
+    int32_t fail_if_exists = 1;
+    call(3, there, there, &fail_if_exists);
+    ASSERT_EQ(block_.status.get(), 80);
     scripted("close");
     get("/");
     EXPECT_EQ(rc(), 0);
     EXPECT_EQ(request_.buffer_size.get(), 0);
+    EXPECT_EQ(block_.status.get(), 0);
+    EXPECT_EQ(message(), "");
     peer_.stop();
     setenv("QVWAPI_NET_TIMEOUT", "1", 1);
     scripted("silent");

@@ -33,6 +33,41 @@ TEST_F(ServiceTest, UnknownCodeDoesNothing) {
     EXPECT_EQ(std::string(item, sizeof item), std::string(16, 'x'));
 }
 
+// A failure without its own message gives this failure's code and text,
+// traced or not: never those of an earlier call that failed (here a copy
+// refused with 80), whatever wrapper the failing function goes through.
+TEST_F(ServiceTest, AFailureReportsItsOwnErrorNotAnEarlierOne) {
+    std::ofstream(home() / "there.txt") << "x";
+    char source[1024], target[1024];
+    put(source, (home() / "there.txt").string());
+    put(target, (home() / "there.txt").string());
+    int32_t fail_if_exists = 1, bad_handle = 12345, flags = 0, id = 5;
+    char text[8] = "Item";
+    struct Case {
+        int16_t code;
+        int32_t status;
+        std::string message;
+    } cases[] = {
+        {136, 6, "The handle is invalid."},   // a closed printer handle
+        {132, 6, "The handle is invalid."},
+        {1, 1401, "Invalid menu handle."},    // no menu
+        {3, 80, "The file exists."},          // the same failure again keeps its error
+    };
+    for (const Case& c : cases) {
+        call(3, source, target, &fail_if_exists);
+        ASSERT_EQ(block_.status.get(), 80);
+        if (c.code == 1)
+            call(1, &bad_handle, &flags, &id, text);
+        else if (c.code == 3)
+            call(3, source, target, &fail_if_exists);
+        else
+            call(c.code, &bad_handle);
+        EXPECT_EQ(rc(), 0) << c.code;
+        EXPECT_EQ(block_.status.get(), c.status) << c.code;
+        EXPECT_EQ(message().substr(0, c.message.size()), c.message) << c.code;
+    }
+}
+
 TEST_F(ServiceTest, MissingItemIsNamed) {
     qv::winfunc::IniRequest request{};
     call(5, &request);
@@ -51,6 +86,7 @@ TEST_F(ServiceTest, TextTrim) {
         {"AB" + std::string(20, ' '), "AB", 3},
         {std::string(30, ' '), " ", 2},
         {std::string(1024, 'Z'), std::string(1023, 'Z'), 1024},
+        {std::string(1022, 'Z') + "\xC3\xA9", std::string(1022, 'Z'), 1023},  // the cut character goes whole
         {std::string("\0AB  ", 5), "", 4},
         {"A B  \0\0 ", "A B", 4},
         {"", " ", 2},
