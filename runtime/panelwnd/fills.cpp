@@ -585,6 +585,22 @@ void fill_control(Message& m, Control& c, FillPass& pass, bool creating) {
 
 // ---- the update pass ----------------------------------------------------------
 
+namespace {
+
+// A sheet's pages are updated one after the other within one request, and
+// the focus move of the page shown comes after them all: the caret request
+// that page made for its field stays through the passes of the other pages.
+bool requested_on_other_page(const Message& m) {
+    if (m.cell->window_kind != wm::kind::kPage) return false;
+    win::HWND requested;
+    std::memcpy(&requested, m.global->insert_point, 4);
+    if (requested == 0 || !win::IsWindow(requested)) return false;
+    const win::HWND page = win::GetParent(requested);
+    return page != m.window && win::GetParent(page) == win::GetParent(m.window);
+}
+
+}  // namespace
+
 void update_pass(Message& m) {
     Cell& cell = *m.cell;
     Items items = items_of(cell);
@@ -592,7 +608,7 @@ void update_pass(Message& m) {
     trace("Focus change via other", {name_of(cell)});
     cell.validation_error.set(0);
     trace("Field Update      (hWndActiveCtrl)", {static_cast<int32_t>(cell.focus_window.get()), name_of(cell)});
-    std::memset(m.global->insert_point, 0, sizeof m.global->insert_point);
+    if (!requested_on_other_page(m)) std::memset(m.global->insert_point, 0, sizeof m.global->insert_point);
     cell.insert_control.set(0);
     cell.initial_focus.set(0);
     cell.tab_stop_count.set(0);
