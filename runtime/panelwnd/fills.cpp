@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/locale.h"
 #include "qvplat/memory.h"
@@ -599,6 +600,15 @@ bool requested_on_other_page(const Message& m) {
     return page != m.window && win::GetParent(page) == win::GetParent(m.window);
 }
 
+// The focus is in the label edit of `control` (a tree or a list view): the
+// person is typing a label, and a focus move to the control would end it.
+bool editing_label(win::HWND control) {
+    const win::HWND focus = win::GetFocus();
+    if (focus == 0 || win::GetParent(focus) != control) return false;
+    const auto edit = static_cast<win::HWND>(win::SendMessageA(control, win::TVM_GETEDITCONTROL, 0, 0));
+    return edit == focus || static_cast<win::HWND>(win::SendMessageA(control, win::LVM_GETEDITCONTROL, 0, 0)) == focus;
+}
+
 }  // namespace
 
 void update_pass(Message& m) {
@@ -700,7 +710,7 @@ void update_pass(Message& m) {
             if (action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet && active != 0) {
                 if (active == cell.insert_control.get()) caret_request(m, active, 'Y');
                 else keep_caret(m, active);
-                if (moves && (dialog || (page && turn.mark == 'S' && turn.current)) &&
+                if (moves && (dialog || (page && turn.mark == 'S' && turn.current)) && !editing_label(active) &&
                     win::PostMessageA(m.window, 0x0028, active, 1)) {
                     enabled = true;
                     trace("Set active control          (hWnd)", {static_cast<int32_t>(active)});
