@@ -15,6 +15,7 @@
 #include "qvplat/controls.h"
 #include "qvplat/memory.h"
 #include "qvplat/window.h"
+#include "runtime/common/sheet_records.h"
 #include "runtime/panelwnd/panel_window.h"
 #include "runtime/panelwnd/window_state.h"
 
@@ -38,9 +39,12 @@ bool typed_into(const Control& c, win::HWND control) {
 std::pair<win::HWND, Cell*> page_holding(win::HWND sheet, win::HWND focus) {
     for (win::HWND w = focus; w != 0; w = win::GetParent(w)) {
         if (win::GetParent(w) != sheet) continue;
+        // Only a page's long names a page cell; the sheet's buttons and tab
+        // control hold no such address.
         auto* page = static_cast<Cell*>(
             qvplat::address_pointer(static_cast<uint32_t>(win::GetWindowLongA(w, win::DWL_USER))));
-        if (page == nullptr || page->window_kind != wm::kind::kPage || page->window.get() != w) return {0, nullptr};
+        if (wm::page_cell_number(page) == 0 || page->window_kind != wm::kind::kPage || page->window.get() != w)
+            return {0, nullptr};
         return {w, page};
     }
     return {0, nullptr};
