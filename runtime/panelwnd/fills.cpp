@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/locale.h"
 #include "qvplat/memory.h"
@@ -585,6 +586,31 @@ void fill_control(Message& m, Control& c, FillPass& pass, bool creating) {
 
 // ---- the update pass ----------------------------------------------------------
 
+namespace {
+
+// A sheet's pages are updated one after the other within one request, and
+// the focus move of the page shown comes after them all: the caret request
+// that page made for its field stays through the passes of the other pages.
+bool requested_on_other_page(const Message& m) {
+    if (m.cell->window_kind != wm::kind::kPage) return false;
+    win::HWND requested;
+    std::memcpy(&requested, m.global->insert_point, 4);
+    if (requested == 0 || !win::IsWindow(requested)) return false;
+    const win::HWND page = win::GetParent(requested);
+    return page != m.window && win::GetParent(page) == win::GetParent(m.window);
+}
+
+// The focus is in the label edit of `control` (a tree or a list view): the
+// person is typing a label, and a focus move to the control would end it.
+bool editing_label(win::HWND control) {
+    const win::HWND focus = win::GetFocus();
+    if (focus == 0 || win::GetParent(focus) != control) return false;
+    const auto edit = static_cast<win::HWND>(win::SendMessageA(control, win::TVM_GETEDITCONTROL, 0, 0));
+    return edit == focus || static_cast<win::HWND>(win::SendMessageA(control, win::LVM_GETEDITCONTROL, 0, 0)) == focus;
+}
+
+}  // namespace
+
 void update_pass(Message& m) {
     Cell& cell = *m.cell;
     Items items = items_of(cell);
@@ -592,7 +618,7 @@ void update_pass(Message& m) {
     trace("Focus change via other", {name_of(cell)});
     cell.validation_error.set(0);
     trace("Field Update      (hWndActiveCtrl)", {static_cast<int32_t>(cell.focus_window.get()), name_of(cell)});
-    std::memset(m.global->insert_point, 0, sizeof m.global->insert_point);
+    if (!requested_on_other_page(m)) std::memset(m.global->insert_point, 0, sizeof m.global->insert_point);
     cell.insert_control.set(0);
     cell.initial_focus.set(0);
     cell.tab_stop_count.set(0);
@@ -684,7 +710,7 @@ void update_pass(Message& m) {
             if (action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet && active != 0) {
                 if (active == cell.insert_control.get()) caret_request(m, active, 'Y');
                 else keep_caret(m, active);
-                if (moves && (dialog || (page && turn.mark == 'S' && turn.current)) &&
+                if (moves && (dialog || (page && turn.mark == 'S' && turn.current)) && !editing_label(active) &&
                     win::PostMessageA(m.window, 0x0028, active, 1)) {
                     enabled = true;
                     trace("Set active control          (hWnd)", {static_cast<int32_t>(active)});

@@ -8,10 +8,14 @@
 // program the whole text.
 #include <algorithm>
 #include <cstring>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "qvplat/controls.h"
+#include "qvplat/memory.h"
 #include "qvplat/window.h"
+#include "runtime/common/sheet_records.h"
 #include "runtime/panelwnd/panel_window.h"
 #include "runtime/panelwnd/window_state.h"
 
@@ -29,16 +33,35 @@ bool typed_into(const Control& c, win::HWND control) {
     return type == panel::kControlEdit || type == panel::kControlMultiLine || type == panel::kControlValidatedEdit;
 }
 
+// The page of a property sheet that holds the focus, and its page cell: a
+// sheet's fields stand on its pages, dialogs of their own that the program's
+// requests fill through their page cells.
+std::pair<win::HWND, Cell*> page_holding(win::HWND sheet, win::HWND focus) {
+    for (win::HWND w = focus; w != 0; w = win::GetParent(w)) {
+        if (win::GetParent(w) != sheet) continue;
+        // Only a page's long names a page cell; the sheet's buttons and tab
+        // control hold no such address.
+        auto* page = static_cast<Cell*>(
+            qvplat::address_pointer(static_cast<uint32_t>(win::GetWindowLongA(w, win::DWL_USER))));
+        if (wm::page_cell_number(page) == 0 || page->window_kind != wm::kind::kPage || page->window.get() != w)
+            return {0, nullptr};
+        return {w, page};
+    }
+    return {0, nullptr};
+}
+
 }  // namespace
 
-void keep_typing(Cell& cell, GlobalArea& global) {
-    // A property sheet's fields stand on its pages, windows of their own.
-    if (cell.window_kind == wm::kind::kSheet || cell.window_kind == wm::kind::kEditorSheet) return;
-    const win::HWND panel = cell.window.get();
+void keep_typing(Cell& sheet_or_panel, GlobalArea& global) {
+    win::HWND panel = sheet_or_panel.window.get();
+    Cell* cell = &sheet_or_panel;
     const win::HWND focus = win::GetFocus();
+    if (cell->window_kind == wm::kind::kSheet || cell->window_kind == wm::kind::kEditorSheet)
+        std::tie(panel, cell) = page_holding(panel, focus);
+    if (cell == nullptr) return;
     const win::HWND control = control_holding(panel, focus);
     if (control == 0) return;
-    Message m{.window = panel, .cell = &cell, .global = &global};
+    Message m{.window = panel, .cell = cell, .global = &global};
     Control c = resolve(m, win::GetDlgCtrlID(control), control);
     if (c.number == 0 || !typed_into(c, control) || c.option(12) || c.value.empty()) return;
     std::vector<char> buffer(static_cast<size_t>(kLongestFieldText) + 1, '\0');

@@ -246,9 +246,9 @@ void refresh_label(Message& m, const Control& c);
 std::string panel_text(const Message& m, int16_t type, int number);
 
 // ---- kept_typing.cpp -----------------------------------------------------
-// At the panel timer's event: notes the field of the cell's window the
-// person is typing in, its selection and whether it holds typing not yet
-// read back.
+// At the panel timer's event: notes the field of the cell's window (of a
+// sheet: of its page that holds the focus) the person is typing in, its
+// selection and whether it holds typing not yet read back.
 void keep_typing(Cell& cell, GlobalArea& global);
 // Whether the update pass leaves control `c` (window `control`) as the
 // person typed it.

@@ -117,6 +117,13 @@ std::vector<int> tree_parents(std::span<const int> levels, std::span<const char>
 
 void fill_tree(Message& m, Control& c) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    // A label the person is editing (the program answers its timer while
+    // they type) stays open: clearing the items would end the edit and drop
+    // what they typed. The tree is filled again at the next update after it.
+    if (win::SendMessageA(window, win::TVM_GETEDITCONTROL, 0, 0) != 0) {
+        trace("Label edit kept         (hWndTree)", {static_cast<int32_t>(window)});
+        return;
+    }
     win::SendMessageA(window, win::WM_SETREDRAW, 0, 0);
     trace("Clearing treeview       (hWndTree)", {static_cast<int32_t>(window)});
     win::SendMessageA(window, win::TVM_DELETEITEM, 0, static_cast<win::LPARAM>(win::TVI_ROOT));

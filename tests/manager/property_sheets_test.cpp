@@ -228,6 +228,34 @@ TEST_F(PropertySheetTest, OkWhileTypingReadsTheEditFirst) {
     EXPECT_EQ(value, "Hello     ");
 }
 
+// The sheet's panel timer fires while the person types on its page, and the
+// program answers each timer event with a Display: the words typed between
+// the timer's seconds all reach the program with OK, on a sheet of two pages
+// (both updated by each Display) as on a wizard.
+TEST_F(PropertySheetTest, TypingOnAPageUnderTheProgramsTimerReachesItWhole) {
+    struct Case {
+        int32_t flags;
+        int pages;
+        const char* button;
+    } cases[] = {{0, 2, "ok"}, {static_cast<int32_t>(win::PSH_WIZARD), 1, "finish"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        PanelBuilder b = sheet_builder(c.flags, c.pages, "TICK");
+        b.timer('2', 1);
+        Panel& sheet = keep(b.build());
+        script(std::string("text \"ab \"\nwait 1000\ntext \"cd \"\nwait 1000\ntext \"ef\"\nsheet ") + c.button + "\n");
+        std::vector<int16_t> events;
+        do {
+            call(sheet, kActionDisplay);
+            events.push_back(sheet.event());
+        } while (sheet.event() == kEventTimer && events.size() < 5);
+        EXPECT_EQ(events, (std::vector<int16_t>{kEventTimer, kEventTimer, kEventSheetOk}));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(sheet.items.panel4.data() + sheet.items.values[0]), 10),
+                  "ab cd ef  ");
+        if (sheet.window() != 0) call(sheet, kActionClose);
+    }
+}
+
 // A changed field of a page enables the sheet's Apply button; when the
 // sheet cannot be told (its window gone), the field is still read back and
 // the run time does not keep asking.

@@ -22,9 +22,10 @@ constexpr int kListId = 101;
 
 // CHOICE: the list or combo box under test (field 1) with the items Alpha,
 // Beta and Gamma, of which the application marks Beta, and an OK button.
-Panel choice_panel(int16_t type, int32_t style) {
+Panel choice_panel(int16_t type, int32_t style, bool timed = false) {
     PanelBuilder b("CHOICE", kPanelPopup);
     b.title({"Choice"}).working_set(1).window(10, 10, 200, 120).fields(1);
+    if (timed) b.timer('2', 1);
     const bool combo = type == kControlComboBox;
     b.add_control({.type = type, .field_number = 1, .x = 10, .y = 10, .width = 80, .height = combo ? 60 : 40,
                    .style = kTabStop | (combo ? 0 : kBorder) | style, .value_length = static_cast<int16_t>(combo ? 8 : 4),
@@ -106,6 +107,43 @@ TEST_F(ListSelectionTest, TheApplicationsSelectionAndAPersonsChoiceSurviveTheFil
         if (combo) {
             EXPECT_EQ(value(p, 8), "Gamma   ");
         }
+    }
+}
+
+// The panel timer fires after the person chose Gamma and the program
+// answers its event with a Display, as a clock or a poll does: the choice,
+// which no event has read back yet, is still the person's when OK reads it.
+TEST_F(ListSelectionTest, APersonsChoiceSurvivesTheDisplayThatAnswersTheTimer) {
+    struct Case {
+        const char* name;
+        int16_t type;
+        int32_t style;
+        const char* after_choice;
+    } cases[] = {
+        {"single-selection list box", kControlListBox, kListNotify, "..S"},
+        {"multiple-selection list box", kControlListBox, kListNotify | kMultipleSel, ".SS"},
+        {"extended-selection list box", kControlListBox, kListNotify | kExtendedSel, "..S"},
+        {"simple combo box", kControlComboBox, kSimple, "..S"},
+        {"drop-down combo box", kControlComboBox, kDropDown, "..S"},
+        {"drop-down list combo box", kControlComboBox, kDropDownList, "..S"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool combo = c.type == kControlComboBox, several = !combo && (c.style & (kMultipleSel | kExtendedSel)) != 0;
+        Panel main = main_panel();
+        Panel p = choice_panel(c.type, c.style, true);
+        start_over_with(main, p);
+        script("select " + std::to_string(kListId) + " 2\nwait 1000\nclick \"OK\"\n");
+        call(p, kActionDisplay);
+        ASSERT_EQ(p.event(), kEventTimer);
+        EXPECT_EQ(shown_selection(p, combo, several), c.after_choice) << "before the program's answer";
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 77);
+        EXPECT_EQ(selection(p), c.after_choice);
+        if (combo) {
+            EXPECT_EQ(value(p, 8), "Gamma   ");
+        }
+        call(p, kActionClose);
     }
 }
 

@@ -55,13 +55,15 @@ struct Orders {
     // `note`: a second field, an edit of 8 characters below the list (entry 2);
     // `money`: the note is a numeric field of 7 digits, 2 of them decimals,
     // shown through a signed numeric mask; `note_options`: the note's option bits.
+    // `timer`: the panel timer's mode (one second), 0 for none.
     explicit Orders(char mode = 0, int16_t max = 10, int16_t set = 1, int16_t count = 9, bool note = false,
-                    bool money = false, uint16_t note_options = 0)
+                    bool money = false, uint16_t note_options = 0, char timer = 0)
         : list_max(max), count_length(count) {
         ListViewSpec spec = orders_spec(mode, max);
         layout = list_view_layout(spec);
         PanelBuilder b("ORDERS", kPanelPopup);
         b.title({"Orders"}).working_set(set).window(10, 10, 220, 160).fields(note ? 2 : 1).flags(kFlagSavePlacement);
+        if (timer != 0) b.timer(timer, 1);
         b.add_string(6, {"Name"});
         b.add_string(6, {"Amount"});
         b.add_control({.type = kControlListView, .field_number = 1, .x = 5, .y = 5, .width = 200, .height = 120,
@@ -436,6 +438,31 @@ TEST_F(ListViewPanelTest, SelectionDoubleClickLabelEditColumnClickAndSavedWidths
 
 // The line of the saved widths names the list view's entry, as the lines
 // that free its cache do, not its select event.
+// The panel timer fires while the person types a label and the program
+// answers it with a Display: the edit stays open, and Enter gives the whole
+// label typed before and after the timer's second.
+TEST_F(ListViewPanelTest, ALabelTypedWhileTheTimerFiresIsKeptWhole) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Orders o(0, 10, 1, 9, false, false, 0, '2');
+    Program program;
+    program.fill(o, 0, 9);
+    script("");
+    call(o.panel, kActionDisplayReturn);
+    win::HWND list = control(o);
+    const std::string row = item_point(list, 4);
+    script("click " + row + "\nwait 600\nclick " + row + "\nwait 600\ntext \"Ren\"\nwait 1000\ntext \"amed\"\nkey Enter\n");
+    std::vector<int16_t> events;
+    for (int i = 0; i < 8 && events.size() < 2; ++i) {
+        call(o.panel, kActionDisplay);
+        if (o.panel.event() != kEventTimer && !program.answer(o, o.panel.event())) events.push_back(o.panel.event());
+        if (o.panel.event() == kEventTimer && events.empty()) events.push_back(kEventTimer);
+    }
+    EXPECT_EQ(events, (std::vector<int16_t>{kEventTimer, 502}));
+    EXPECT_EQ(o.text(o.x.selected_value(), kName), "Renamed   ");
+    EXPECT_EQ(cell_text(list, 4, 0), "Renamed");
+}
+
 TEST_F(ListViewPanelTest, TheSavedWidthsLineNamesTheEntry) {
     setenv("QV_20S", "1F", 1);
     qv::trace::reset_for_testing();

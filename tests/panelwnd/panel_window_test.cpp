@@ -788,10 +788,11 @@ TEST_F(PanelWindowTest, ALanguageChangeRebuildsThePanelsMenuBar) {
 }
 
 // A tree of six items (levels 0, 1, 2, 1, 0, 1), item 1 preselected by the
-// field, click event 900.
-Panel tree_panel() {
+// field, click event 900; `timer`: the panel timer's mode (one second).
+Panel tree_panel(char timer = 0) {
     PanelBuilder b("TREE", kPanelPopup);
     b.title({"Tree"}).working_set(1).window(10, 10, 160, 120).fields(1);
+    if (timer != 0) b.timer(timer, 1);
     const int16_t count = 6, item_length = 11, text_length = 8, click = 900;
     b.add_control({.type = kControlTreeView, .field_number = 1, .x = 5, .y = 5, .width = 140, .height = 100,
                    .style = kTabStop | kBorder | 0x0007, .value_length = 4,
@@ -920,6 +921,25 @@ TEST_F(PanelWindowTest, LabelEditsKeepTheLabelOnEnterDropItOnEscapeAndKeepTab) {
     EXPECT_TRUE(logged("ENDLABELEDIT   (Txt/Msk/Max/User)")) << "the label kept, as the panel window traces it";
     unsetenv("QV_20T");
     unsetenv("QV_20P00");
+    call(tree, kActionClose);
+}
+
+// The panel timer fires while the person types a label, and the program
+// answers it with a Display: the tree is not refilled under the open edit
+// and the focus stays in it, so Enter keeps the whole label.
+TEST_F(PanelWindowTest, ALabelTypedWhileTheTimerFiresIsKeptWhole) {
+    Panel main = main_panel();
+    Panel tree = tree_panel('2');
+    size_t style_at = entry_of(tree.items, 1) + 34;
+    put_at<int32_t>(tree.items.panel2, style_at, get_at<int32_t>(tree.items.panel2, style_at) | 0x0008);
+    call(main, kActionDisplayReturn);
+    call(tree, kActionDisplayReturn);
+    const size_t text = static_cast<size_t>(tree.items.data_areas[0]) + 2 + 6 + 3;
+    script("key F2\ntext \"Ab\"\nwait 1000\ntext \"cd\"\nkey Enter\n");
+    call(tree, kActionDisplay);
+    ASSERT_EQ(tree.event(), kEventTimer);
+    call(tree, kActionDisplay);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(tree.items.panel3.data() + text), 8), "Abcd    ");
     call(tree, kActionClose);
 }
 
