@@ -643,7 +643,11 @@ void update_pass(Message& m) {
         if (e->page.get() == cell.page_number.get()) {
             trace("Updating controls  (COTDEX/PAGEID)", {n, e->page.get()});
             Control c = resolve(m, n + kFirstId);
-            if (keeps_typed_text(m, c, win::GetDlgItem(m.window, n + kFirstId))) trace("Typed text kept");
+            const win::HWND window = win::GetDlgItem(m.window, n + kFirstId);
+            // A label the person is typing is no less theirs than a field's
+            // text: the tree keeps its items until the edit ends.
+            if (keeps_typed_text(m, c, window)) trace("Typed text kept");
+            else if (c.type() == panel::kControlTreeView && editing_label(window)) trace("Label edit kept");
             else fill_control(m, c, pass, false);
             apply_attributes(m, c, &pass.enabled_note);
             paint_test(m, c);
@@ -684,8 +688,11 @@ void update_pass(Message& m) {
             if (action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet && active != 0) {
                 if (active == cell.insert_control.get()) caret_request(m, active, 'Y');
                 else keep_caret(m, active);
-                if (moves && (dialog || (page && turn.mark == 'S' && turn.current)) &&
-                    win::PostMessageA(m.window, 0x0028, active, 1)) {
+                // The control whose label edit has the focus keeps it there.
+                if (editing_label(active)) {
+                    enabled = true;
+                } else if (moves && (dialog || (page && turn.mark == 'S' && turn.current)) &&
+                           win::PostMessageA(m.window, 0x0028, active, 1)) {
                     enabled = true;
                     trace("Set active control          (hWnd)", {static_cast<int32_t>(active)});
                 }

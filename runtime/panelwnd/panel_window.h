@@ -557,6 +557,9 @@ win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wp
 // Puts QV_20T in front of the label-edit control `edit` of a tree or list
 // view of the panel of `cell`.
 void subclass_label_edit(Cell& cell, win::HWND edit);
+// True while the person types in a label edit of the tree or list view
+// `control` (the edit has the focus).
+bool editing_label(win::HWND control);
 win::LRESULT label_edit_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
 
 // ---- entry.cpp -------------------------------------------------------------
