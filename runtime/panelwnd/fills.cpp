@@ -570,7 +570,7 @@ void fill_control(Message& m, Control& c, FillPass& pass, bool creating) {
             if (creating || c.paint_status() != 'N') fill_combo_box(m, c);
             break;
         case panel::kControlTreeView:
-            if (creating || c.paint_status() != 'N') fill_tree(m, c);
+            if (creating || c.paint_status() != 'N') fill_tree(m, c, creating);
             break;
         case panel::kControlProgress:
             if (needs_repaint(m, c, creating)) fill_progress(m, c, creating);

@@ -372,7 +372,10 @@ void read_date_picker(Message& m, Control& c);
 // state starts afresh for every fill, so a first item deeper than 0 is a
 // top-level item.
 std::vector<int> tree_parents(std::span<const int> levels, std::span<const char> shown = {});
-void fill_tree(Message& m, Control& c);
+// Builds the tree from its area; an update (`creating` false) leaves a tree
+// whose area and value are as the last fill or the person's last change left
+// them, so that what the person expanded, scrolled and selected stays.
+void fill_tree(Message& m, Control& c, bool creating);
 void tree_notification(Message& m, Control& c, int32_t code);
 
 // ---- commands.cpp --------------------------------------------------------

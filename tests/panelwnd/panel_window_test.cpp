@@ -1241,5 +1241,36 @@ TEST_F(PanelWindowTest, ALabelTypedWhileTheTimerFiresIsKeptWhole) {
     }
 }
 
+
+// A tree the person expanded stays so through the Display that answers the
+// timer: the program changed nothing in it, so the Down after it reaches the
+// child the person opened (A1), not the next item (B). A change of the
+// program's (B chosen) is shown at the next Display.
+TEST_F(PanelWindowTest, ATreeThePersonExpandedStaysSoThroughTheTimersDisplay) {
+    Panel tree = timed_tree_panel();
+    put_tree(tree.items, 1, {{0, "A"}, {1, "A1"}, {0, "B"}}, 8);
+    tree.items.panel3[static_cast<size_t>(tree.items.data_areas[0]) + 2 + 3] = ' ';   // A shown collapsed
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    script("key Right\nwait 1000\nkey Down\nclick 102\n");
+    call(tree, kActionDisplay);
+    EXPECT_EQ(tree.event(), 8902);
+    call(tree, kActionDisplay);
+    EXPECT_EQ(tree.event(), 77);
+    EXPECT_EQ(value(tree, 1), "0002");
+    std::memcpy(tree.items.panel4.data() + tree.items.values[0], "0003", 4);
+    script("");
+    call(tree, kActionDisplay);
+    EXPECT_EQ(tree.event(), 8902);
+    const win::HWND control = win::GetDlgItem(static_cast<win::HWND>(tree.control().window.get()), 101);
+    win::TVITEMA item{};
+    std::memset(&item, 0, sizeof item);
+    item.mask.set(0x0004);
+    item.hItem.set(static_cast<uint32_t>(win::SendMessageA(control, win::TVM_GETNEXTITEM, win::TVGN_CARET, 0)));
+    win::SendMessageA(control, win::TVM_GETITEMA, 0, reinterpret_cast<win::LPARAM>(&item));
+    EXPECT_EQ(item.lParam.get(), 3) << "the program's choice shown";
+    call(tree, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest
