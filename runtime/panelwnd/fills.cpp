@@ -163,8 +163,20 @@ void fill_selector(Message& m, Control& c, bool creating) {
     if (needs_repaint(m, c, creating)) set_text(m, c, text);
 }
 
-void fill_list_box(Message& m, Control& c) {
+// The whole list area: count word, selection bytes, items.
+std::span<const unsigned char> whole(const ListArea& area) {
+    if (area.selection.empty()) return {};
+    return {area.selection.data() - 2, 2 + area.selection.size() + area.items.size()};
+}
+
+void fill_list_box(Message& m, Control& c, bool creating) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    // Refilled unchanged, the list would only lose the person's anchor, caret
+    // and scrolling (a panel timer's Display every second).
+    if (!creating && shows_unchanged(m, c, whole(list_area(m, c, false)))) {
+        trace("Listbox unchanged           (hWnd)", {static_cast<int32_t>(window)});
+        return;
+    }
     win::SendMessageA(window, win::WM_SETREDRAW, 0, 0);
     // An extended-selection list box is one of several selections too: it
     // takes no LB_SETCURSEL, so the items marked "S" are set one by one.
@@ -189,6 +201,7 @@ void fill_list_box(Message& m, Control& c) {
         if (tracing()) trace("Listbox Insert     (String/Select)", {text, std::string(1, static_cast<char>(selected))});
     }
     redraw_on(window);
+    note_shown(m, c, whole(area));
 }
 
 void fill_combo_box(Message& m, Control& c) {
@@ -498,6 +511,21 @@ bool ListArea::empty_item(int i) const {
     return first == ' ' || first == '\0';
 }
 
+bool shows_unchanged(const Message& m, const Control& c, std::span<const unsigned char> area) {
+    const WindowState* state = find_window_state(m.window);
+    if (state == nullptr || area.empty()) return false;
+    const auto shown = state->areas_shown.find(c.number);
+    if (shown == state->areas_shown.end() || shown->second.size() != area.size() + c.value.size()) return false;
+    return std::equal(area.begin(), area.end(), shown->second.begin()) &&
+           std::equal(c.value.begin(), c.value.end(), shown->second.begin() + static_cast<std::ptrdiff_t>(area.size()));
+}
+
+void note_shown(const Message& m, const Control& c, std::span<const unsigned char> area) {
+    std::vector<unsigned char>& shown = window_state(m.window).areas_shown[c.number];
+    shown.assign(area.begin(), area.end());
+    shown.insert(shown.end(), c.value.begin(), c.value.end());
+}
+
 void list_selection_changed(Message& m, Control& c) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
     ListArea area = list_area(m, c, false);
@@ -514,6 +542,7 @@ void list_selection_changed(Message& m, Control& c) {
         }
     }
     store_number(c, selected);
+    note_shown(m, c, whole(area));
     mark_modified(m, c);
     if (c.option(6)) selection_event(m, c);
     trace("LBN_SELCHANGE       (Select flags)",
@@ -564,7 +593,7 @@ void fill_control(Message& m, Control& c, FillPass& pass, bool creating) {
             fill_push_button(m, c, pass, creating);
             break;
         case panel::kControlListBox:
-            if (creating || c.paint_status() != 'N') fill_list_box(m, c);
+            if (creating || c.paint_status() != 'N') fill_list_box(m, c, creating);
             break;
         case panel::kControlComboBox:
             if (creating || c.paint_status() != 'N') fill_combo_box(m, c);

@@ -326,6 +326,11 @@ struct ListArea {
     bool empty_item(int i) const;
 };
 ListArea list_area(const Message& m, const Control& c, bool reset_count);
+// A list box or tree shows `area` (its data area in Panel-3) and its value as
+// it last noted them: an update leaves it as it is, so that the person's
+// anchor, caret, expanded branches and scrolling stay.
+bool shows_unchanged(const Message& m, const Control& c, std::span<const unsigned char> area);
+void note_shown(const Message& m, const Control& c, std::span<const unsigned char> area);
 // Sets the list box selection bytes from the control and the field's count.
 void list_selection_changed(Message& m, Control& c);
 void combo_read_back(Message& m, Control& c);
@@ -373,8 +378,7 @@ void read_date_picker(Message& m, Control& c);
 // top-level item.
 std::vector<int> tree_parents(std::span<const int> levels, std::span<const char> shown = {});
 // Builds the tree from its area; an update (`creating` false) leaves a tree
-// whose area and value are as the last fill or the person's last change left
-// them, so that what the person expanded, scrolled and selected stays.
+// that shows its area unchanged.
 void fill_tree(Message& m, Control& c, bool creating);
 void tree_notification(Message& m, Control& c, int32_t code);
 

@@ -73,18 +73,10 @@ TreeArea tree_area(const Message& m, const TreeDescriptor& d) {
     return area;
 }
 
-// The tree's area and its value, as the program or the person left them.
-std::vector<unsigned char> tree_bytes(const TreeArea& area, const Control& c) {
-    std::vector<unsigned char> bytes;
-    if (area.count_word == nullptr) return bytes;
-    bytes.assign(area.count_word, area.items.data() + area.items.size());
-    bytes.insert(bytes.end(), c.value.begin(), c.value.end());
-    return bytes;
-}
-
-// Notes the tree's area and value as the control now shows them.
-void note_shown(const Message& m, const Control& c, const TreeArea& area) {
-    window_state(m.window).trees_shown[c.number] = tree_bytes(area, c);
+// The whole tree area: count word, selection bytes, items.
+std::span<const unsigned char> whole(const TreeArea& area) {
+    if (area.count_word == nullptr) return {};
+    return {area.count_word, static_cast<size_t>(area.items.data() + area.items.size() - area.count_word)};
 }
 
 int16_t item_level(const unsigned char* item) {
@@ -135,12 +127,9 @@ void fill_tree(Message& m, Control& c, bool creating) {
     TreeArea area = tree_area(m, d);
     // Rebuilt unchanged, the tree would only lose what the person expanded
     // and where they scrolled (a panel timer's Display every second).
-    if (const WindowState* state = find_window_state(m.window); !creating && state != nullptr) {
-        const auto shown = state->trees_shown.find(c.number);
-        if (shown != state->trees_shown.end() && area.count_word != nullptr && shown->second == tree_bytes(area, c)) {
-            trace("Treeview unchanged      (hWndTree)", {static_cast<int32_t>(window)});
-            return;
-        }
+    if (!creating && area.count_word != nullptr && shows_unchanged(m, c, whole(area))) {
+        trace("Treeview unchanged      (hWndTree)", {static_cast<int32_t>(window)});
+        return;
     }
     win::SendMessageA(window, win::WM_SETREDRAW, 0, 0);
     trace("Clearing treeview       (hWndTree)", {static_cast<int32_t>(window)});
@@ -197,7 +186,7 @@ void fill_tree(Message& m, Control& c, bool creating) {
                                                     static_cast<int32_t>(r.item.state.get())});
     }
     redraw_on(window);
-    note_shown(m, c, area);
+    note_shown(m, c, whole(area));
 }
 
 void tree_notification(Message& m, Control& c, int32_t code) {
@@ -223,7 +212,7 @@ void tree_notification(Message& m, Control& c, int32_t code) {
                 area.selection[static_cast<size_t>(new_item - 1)] = 'S';
                 store_number(c, new_item);
             }
-            note_shown(m, c, area);
+            note_shown(m, c, whole(area));
             default_processing(m);
             if (old_item >= 1) {
                 if (d.click_event != 0) {

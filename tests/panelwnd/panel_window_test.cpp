@@ -1272,5 +1272,40 @@ TEST_F(PanelWindowTest, ATreeThePersonExpandedStaysSoThroughTheTimersDisplay) {
     call(tree, kActionClose);
 }
 
+
+// An extended-selection list box whose range the person is selecting keeps
+// its anchor through the Display that answers the timer: Down, Shift+Down,
+// the timer, Shift+Down selects Two to Four, not Three and Four. A change
+// of the program's (Five marked) is shown at the next Display.
+TEST_F(PanelWindowTest, AListRangeKeepsItsAnchorThroughTheTimersDisplay) {
+    PanelBuilder b("LISTT", kPanelPopup);
+    b.title({"List"}).working_set(1).window(10, 10, 160, 140).fields(1).timer('2', 1);
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlListBox, .field_number = 1, .x = 5, .y = 5, .width = 100, .height = 60,
+                   .style = kTabStop | kBorder | 0x0800 | 0x0001, .value_length = 4, .data_length = 2 + 5 + 5 * 8,
+                   .extension = list_descriptor(5, 8)});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 80, .y = 100,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel p{b.build()};
+    put_list(p.items, 1, {"One", "Two", "Three", "Four", "Five"}, 8, "");
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    script("key Down\nkey Shift+Down\nwait 1000\nkey Shift+Down\nclick 102\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 8902);
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 77);
+    EXPECT_EQ(value(p, 1), "0003");
+    EXPECT_EQ(list_bytes(p, 1, 5), std::string("\0SSS\0", 5));
+    p.items.panel3[static_cast<size_t>(p.items.data_areas[0]) + 2 + 4] = 'S';
+    script("");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 8902);
+    const win::HWND list = win::GetDlgItem(static_cast<win::HWND>(p.control().window.get()), 101);
+    EXPECT_GT(win::SendMessageA(list, 0x0187, 4, 0), 0) << "the program's mark shown";
+    call(p, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest
