@@ -164,8 +164,20 @@ void fill_selector(Message& m, Control& c, bool creating) {
     if (needs_repaint(m, c, creating)) set_text(m, c, text);
 }
 
-void fill_list_box(Message& m, Control& c) {
+// The whole list area: count word, selection bytes, items.
+std::span<const unsigned char> whole(const ListArea& area) {
+    if (area.selection.empty()) return {};
+    return {area.selection.data() - 2, 2 + area.selection.size() + area.items.size()};
+}
+
+void fill_list_box(Message& m, Control& c, bool creating) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
+    // Refilled unchanged, the list would only lose the person's anchor, caret
+    // and scrolling (a panel timer's Display every second).
+    if (!creating && shows_unchanged(m, c, whole(list_area(m, c, false)))) {
+        trace("Listbox unchanged           (hWnd)", {static_cast<int32_t>(window)});
+        return;
+    }
     win::SendMessageA(window, win::WM_SETREDRAW, 0, 0);
     // An extended-selection list box is one of several selections too: it
     // takes no LB_SETCURSEL, so the items marked "S" are set one by one.
@@ -190,6 +202,7 @@ void fill_list_box(Message& m, Control& c) {
         if (tracing()) trace("Listbox Insert     (String/Select)", {text, std::string(1, static_cast<char>(selected))});
     }
     redraw_on(window);
+    note_shown(m, c, whole(area));
 }
 
 void fill_combo_box(Message& m, Control& c) {
@@ -499,6 +512,21 @@ bool ListArea::empty_item(int i) const {
     return first == ' ' || first == '\0';
 }
 
+bool shows_unchanged(const Message& m, const Control& c, std::span<const unsigned char> area) {
+    const WindowState* state = find_window_state(m.window);
+    if (state == nullptr || area.empty()) return false;
+    const auto shown = state->areas_shown.find(c.number);
+    if (shown == state->areas_shown.end() || shown->second.size() != area.size() + c.value.size()) return false;
+    return std::equal(area.begin(), area.end(), shown->second.begin()) &&
+           std::equal(c.value.begin(), c.value.end(), shown->second.begin() + static_cast<std::ptrdiff_t>(area.size()));
+}
+
+void note_shown(const Message& m, const Control& c, std::span<const unsigned char> area) {
+    std::vector<unsigned char>& shown = window_state(m.window).areas_shown[c.number];
+    shown.assign(area.begin(), area.end());
+    shown.insert(shown.end(), c.value.begin(), c.value.end());
+}
+
 void list_selection_changed(Message& m, Control& c) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
     ListArea area = list_area(m, c, false);
@@ -515,6 +543,7 @@ void list_selection_changed(Message& m, Control& c) {
         }
     }
     store_number(c, selected);
+    note_shown(m, c, whole(area));
     mark_modified(m, c);
     if (c.option(6)) selection_event(m, c);
     trace("LBN_SELCHANGE       (Select flags)",
@@ -565,13 +594,13 @@ void fill_control(Message& m, Control& c, FillPass& pass, bool creating) {
             fill_push_button(m, c, pass, creating);
             break;
         case panel::kControlListBox:
-            if (creating || c.paint_status() != 'N') fill_list_box(m, c);
+            if (creating || c.paint_status() != 'N') fill_list_box(m, c, creating);
             break;
         case panel::kControlComboBox:
             if (creating || c.paint_status() != 'N') fill_combo_box(m, c);
             break;
         case panel::kControlTreeView:
-            if (creating || c.paint_status() != 'N') fill_tree(m, c);
+            if (creating || c.paint_status() != 'N') fill_tree(m, c, creating);
             break;
         case panel::kControlProgress:
             if (needs_repaint(m, c, creating)) fill_progress(m, c, creating);
@@ -598,15 +627,6 @@ bool requested_on_other_page(const Message& m) {
     if (requested == 0 || !win::IsWindow(requested)) return false;
     const win::HWND page = win::GetParent(requested);
     return page != m.window && win::GetParent(page) == win::GetParent(m.window);
-}
-
-// The focus is in the label edit of `control` (a tree or a list view): the
-// person is typing a label, and a focus move to the control would end it.
-bool editing_label(win::HWND control) {
-    const win::HWND focus = win::GetFocus();
-    if (focus == 0 || win::GetParent(focus) != control) return false;
-    const auto edit = static_cast<win::HWND>(win::SendMessageA(control, win::TVM_GETEDITCONTROL, 0, 0));
-    return edit == focus || static_cast<win::HWND>(win::SendMessageA(control, win::LVM_GETEDITCONTROL, 0, 0)) == focus;
 }
 
 }  // namespace
@@ -669,7 +689,11 @@ void update_pass(Message& m) {
         if (e->page.get() == cell.page_number.get()) {
             trace("Updating controls  (COTDEX/PAGEID)", {n, e->page.get()});
             Control c = resolve(m, n + kFirstId);
-            if (keeps_typed_text(m, c, win::GetDlgItem(m.window, n + kFirstId))) trace("Typed text kept");
+            const win::HWND window = win::GetDlgItem(m.window, n + kFirstId);
+            // A label the person is typing is no less theirs than a field's
+            // text: the tree keeps its items until the edit ends.
+            if (keeps_typed_text(m, c, window)) trace("Typed text kept");
+            else if (c.type() == panel::kControlTreeView && editing_label(window)) trace("Label edit kept");
             else fill_control(m, c, pass, false);
             apply_attributes(m, c, &pass.enabled_note);
             paint_test(m, c);
@@ -710,8 +734,11 @@ void update_pass(Message& m) {
             if (action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet && active != 0) {
                 if (active == cell.insert_control.get()) caret_request(m, active, 'Y');
                 else keep_caret(m, active);
-                if (moves && (dialog || (page && turn.mark == 'S' && turn.current)) && !editing_label(active) &&
-                    win::PostMessageA(m.window, 0x0028, active, 1)) {
+                // The control whose label edit has the focus keeps it there.
+                if (editing_label(active)) {
+                    enabled = true;
+                } else if (moves && (dialog || (page && turn.mark == 'S' && turn.current)) &&
+                           win::PostMessageA(m.window, 0x0028, active, 1)) {
                     enabled = true;
                     trace("Set active control          (hWnd)", {static_cast<int32_t>(active)});
                 }

@@ -57,6 +57,11 @@ void subclass_label_edit(Cell& cell, win::HWND edit) {
     if (previous != 0) label_edits().previous[edit] = previous;
 }
 
+bool editing_label(win::HWND control) {
+    const win::HWND focus = win::GetFocus();
+    return control != 0 && focus != 0 && win::GetParent(focus) == control && label_edits().previous.contains(focus);
+}
+
 win::LRESULT label_edit_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam) {
     TraceScope scope(TraceProgram::kLabelEdit);
     LabelEdits& edits = label_edits();

@@ -9,6 +9,7 @@
 #include "qvplat/common_controls.h"
 #include "qvplat/controls.h"
 #include "qvplat/memory.h"
+#include "qvplat/utf8.h"
 #include "qvplat/window.h"
 #include "runtime/masks/masks.h"
 #include "runtime/panelwnd/list_view.h"
@@ -261,13 +262,17 @@ void end_label_edit(Message& m, Control& c, ListView& v) {
     }
     put_key(v, x.from_key(), v.key_of(record));
     put_key(v, x.to_key(), v.key_of(record));
+    // A label longer than column 1 (cut with the warning) keeps whole
+    // characters: the selected value and the cached text are both column 1's
+    // length.
+    const listview::ColumnDefinition& col = v.def.column[0];
+    auto length = static_cast<size_t>(col.text_length.get());
+    text.resize(qvplat::utf8::whole_prefix(text, length));
     std::span<unsigned char> value = v.field(x.selected_value(), x.c);
     std::memset(value.data(), ' ', value.size());
     std::memcpy(value.data(), text.data(), std::min(text.size(), value.size()));
     std::string stored = text.substr(0, text.find_last_not_of(' ') + 1);
-    const listview::ColumnDefinition& col = v.def.column[0];
     unsigned char* field = record + 9 + col.text_offset.get();
-    auto length = static_cast<size_t>(col.text_length.get());
     std::memset(field, 0, length);
     std::memcpy(field, stored.data(), std::min(stored.size(), length));
     v.edit_flag = 'I';

@@ -326,6 +326,11 @@ struct ListArea {
     bool empty_item(int i) const;
 };
 ListArea list_area(const Message& m, const Control& c, bool reset_count);
+// A list box or tree shows `area` (its data area in Panel-3) and its value as
+// it last noted them: an update leaves it as it is, so that the person's
+// anchor, caret, expanded branches and scrolling stay.
+bool shows_unchanged(const Message& m, const Control& c, std::span<const unsigned char> area);
+void note_shown(const Message& m, const Control& c, std::span<const unsigned char> area);
 // Sets the list box selection bytes from the control and the field's count.
 void list_selection_changed(Message& m, Control& c);
 void combo_read_back(Message& m, Control& c);
@@ -372,7 +377,9 @@ void read_date_picker(Message& m, Control& c);
 // state starts afresh for every fill, so a first item deeper than 0 is a
 // top-level item.
 std::vector<int> tree_parents(std::span<const int> levels, std::span<const char> shown = {});
-void fill_tree(Message& m, Control& c);
+// Builds the tree from its area; an update (`creating` false) leaves a tree
+// that shows its area unchanged.
+void fill_tree(Message& m, Control& c, bool creating);
 void tree_notification(Message& m, Control& c, int32_t code);
 
 // ---- commands.cpp --------------------------------------------------------
@@ -557,6 +564,9 @@ win::LRESULT field_procedure(win::HWND window, win::UINT message, win::WPARAM wp
 // Puts QV_20T in front of the label-edit control `edit` of a tree or list
 // view of the panel of `cell`.
 void subclass_label_edit(Cell& cell, win::HWND edit);
+// True while the person types in a label edit of the tree or list view
+// `control` (the edit has the focus).
+bool editing_label(win::HWND control);
 win::LRESULT label_edit_procedure(win::HWND window, win::UINT message, win::WPARAM wparam, win::LPARAM lparam);
 
 // ---- entry.cpp -------------------------------------------------------------

@@ -73,6 +73,12 @@ TreeArea tree_area(const Message& m, const TreeDescriptor& d) {
     return area;
 }
 
+// The whole tree area: count word, selection bytes, items.
+std::span<const unsigned char> whole(const TreeArea& area) {
+    if (area.count_word == nullptr) return {};
+    return {area.count_word, static_cast<size_t>(area.items.data() + area.items.size() - area.count_word)};
+}
+
 int16_t item_level(const unsigned char* item) {
     int16_t level;
     std::memcpy(&level, item + 1, 2);
@@ -115,7 +121,7 @@ std::vector<int> tree_parents(std::span<const int> levels, std::span<const char>
     return parents;
 }
 
-void fill_tree(Message& m, Control& c) {
+void fill_tree(Message& m, Control& c, bool creating) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
     // A label the person is editing (the program answers its timer while
     // they type) stays open: clearing the items would end the edit and drop
@@ -124,12 +130,21 @@ void fill_tree(Message& m, Control& c) {
         trace("Label edit kept         (hWndTree)", {static_cast<int32_t>(window)});
         return;
     }
+    TreeDescriptor d = descriptor_of(c);
+    TreeArea area = tree_area(m, d);
+    // Rebuilt unchanged, the tree would only lose what the person expanded
+    // and where they scrolled (a panel timer's Display every second).
+    if (!creating && area.count_word != nullptr && shows_unchanged(m, c, whole(area))) {
+        trace("Treeview unchanged      (hWndTree)", {static_cast<int32_t>(window)});
+        return;
+    }
     win::SendMessageA(window, win::WM_SETREDRAW, 0, 0);
     trace("Clearing treeview       (hWndTree)", {static_cast<int32_t>(window)});
     win::SendMessageA(window, win::TVM_DELETEITEM, 0, static_cast<win::LPARAM>(win::TVI_ROOT));
-    TreeDescriptor d = descriptor_of(c);
-    TreeArea area = tree_area(m, d);
-    if (area.count_word == nullptr) return;
+    if (area.count_word == nullptr) {
+        redraw_on(window);
+        return;
+    }
     uint32_t order = d.order == 'F' ? win::TVI_FIRST : d.order == 'A' ? win::TVI_SORT : win::TVI_LAST;
     int selected = read_number(c);
     int16_t count;
@@ -178,6 +193,7 @@ void fill_tree(Message& m, Control& c) {
                                                     static_cast<int32_t>(r.item.state.get())});
     }
     redraw_on(window);
+    note_shown(m, c, whole(area));
 }
 
 void tree_notification(Message& m, Control& c, int32_t code) {
@@ -203,6 +219,7 @@ void tree_notification(Message& m, Control& c, int32_t code) {
                 area.selection[static_cast<size_t>(new_item - 1)] = 'S';
                 store_number(c, new_item);
             }
+            note_shown(m, c, whole(area));
             default_processing(m);
             if (old_item >= 1) {
                 if (d.click_event != 0) {

@@ -60,6 +60,10 @@ struct WindowState {
     // posted arrives (0 none).
     win::HWND autoskip_from = 0;
     KeptTyping kept_typing;
+    // Each list box's and tree's area and value as its last fill or the
+    // person's last change left them, by entry number: an update that finds
+    // them so refills nothing.
+    std::map<int, std::vector<unsigned char>> areas_shown;
     // The masks of the mask table made ready for the fields' displays and
     // parses, by mask number (each checks the definition in use per call).
     masks::PreparedMask prepared_masks[256];

@@ -1088,5 +1088,42 @@ TEST_F(ListViewPanelTest, AMoveThatLoadsABatchSelectsTheRecordItReaches) {
     }
 }
 
+
+// A label longer than column 1 in a kind without a conversion of its own
+// (the edit takes it whole) is kept cut to the column with the warning, and
+// cut between characters: "a" and six "é" (13 bytes) in a column of 10 keep
+// "a" and four "é", never the first byte of a fifth.
+TEST_F(ListViewPanelTest, ALabelCutToItsColumnKeepsWholeCharacters) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    Orders o;
+    auto& d = *reinterpret_cast<qv::listview::Descriptor*>(o.panel.items.panel2.data() +
+                                                          o.panel.items.header.extension_table.get());
+    d.columns[0].format_kind = 'L';
+    Program program;
+    show_first_batch(o, program);
+    win::HWND list = control(o);
+    ASSERT_NE(list, 0u);
+    win::HANDLE block = win::GlobalAlloc(0x0040, 64);
+    const uint32_t address = win::GlobalLock(block);
+    std::strcpy(static_cast<char*>(qvplat::address_pointer(address)), "a\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9");
+    win::NMLVDISPINFOA edit{};
+    std::memset(&edit, 0, sizeof edit);
+    edit.item.iItem.set(3);
+    edit.item.pszText.set(address);
+    edit.item.cchTextMax.set(64);
+    std::memset(&global().pending, 0, sizeof global().pending);
+    EXPECT_EQ(o.notify(edit, win::LVN_ENDLABELEDITA, list), 1) << "the label is kept";
+    EXPECT_EQ(global().pending.event.get(), 502);
+    EXPECT_EQ(o.text(o.x.selected_value(), kName), "a\u00e9\u00e9\u00e9\u00e9 ");
+    const unsigned char* record = qv::panelwnd::lv::find(list)->entry_of_item(3);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record + 9 + d.columns[0].text_offset.get()), kName),
+              std::string("a\u00e9\u00e9\u00e9\u00e9") + '\0');
+    EXPECT_EQ(cell_text(list, 3, 0), "a\u00e9\u00e9\u00e9\u00e9");
+    win::GlobalFree(block);
+    call(o.panel, kActionClose);
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -17,6 +17,7 @@
 #include "runtime/panelwnd/panel_window.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panelwnd/form_panel.h"
+#include "tests/panelwnd/one_action_table.h"
 #include "tests/support/png_pixels.h"
 
 namespace qvtest {
@@ -927,7 +928,7 @@ TEST_F(PanelWindowTest, LabelEditsKeepTheLabelOnEnterDropItOnEscapeAndKeepTab) {
 // The panel timer fires while the person types a label, and the program
 // answers it with a Display: the tree is not refilled under the open edit
 // and the focus stays in it, so Enter keeps the whole label.
-TEST_F(PanelWindowTest, ALabelTypedWhileTheTimerFiresIsKeptWhole) {
+TEST_F(PanelWindowTest, ATreeLabelTypedWhileTheTimerFiresIsKeptWhole) {
     Panel main = main_panel();
     Panel tree = tree_panel('2');
     size_t style_at = entry_of(tree.items, 1) + 34;
@@ -1175,6 +1176,155 @@ TEST_F(PanelWindowTest, CloseBoxOfTheCurrentWindowGives8003Once) {
     call(f, kActionDisplay);
     EXPECT_EQ(f.event(), 77) << "the close is not recorded again";
     call(f, kActionClose);
+}
+
+
+// A tree (field 1, id 101: items One, Two, Three, the first selected) or a
+// list view (field 1, id 101: the rows of ROWS) with label editing, and OK
+// (77, id 102), with a timer of mode 2 (its event a second after each Display).
+Panel timed_tree_panel() {
+    PanelBuilder b("TREET", kPanelPopup);
+    b.title({"Tree"}).working_set(1).window(10, 10, 160, 140).fields(1).timer('2', 1);
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    const int16_t count = 3, text_length = 8;
+    b.add_control({.type = kControlTreeView, .field_number = 1, .x = 5, .y = 5, .width = 140, .height = 80,
+                   .style = kTabStop | kBorder | 0x0007 | 0x0008, .value_length = 4,
+                   .data_length = 2 + count * (1 + 3 + text_length),
+                   .extension = tree_descriptor(count, text_length, 0)});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 80, .y = 100,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel tree{b.build()};
+    put_tree(tree.items, 1, {{0, "One"}, {0, "Two"}, {0, "Three"}}, text_length);
+    std::memcpy(tree.items.panel4.data() + tree.items.values[0], "0001", 4);
+    return tree;
+}
+
+Panel timed_rows_panel() {
+    const ListViewLayout layout = list_view_layout(one_action::rows_spec());
+    PanelBuilder b("ROWT", kPanelPopup);
+    b.title({"Rows"}).working_set(1).window(10, 10, 220, 150).fields(1).timer('2', 1);
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_string(kStringExtra, {"Name"});
+    b.add_control({.type = kControlListView, .field_number = 1, .x = 5, .y = 5, .width = 150, .height = 80,
+                   .style = kTabStop | kBorder | 0x0001 | 0x0008 | 0x0200, .value_length = 9,
+                   .data_length = layout.data_length, .extension = layout.extension});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 80, .y = 100,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel rows{b.build()};
+    unsigned char* area = rows.items.panel3.data() + rows.items.data_areas[0];
+    std::memset(area, 0, static_cast<size_t>(layout.data_length));
+    std::memset(area + one_action::kRowsExchange.scroll_key, 0xFF, one_action::kRowsKey);
+    put_at<int16_t>(rows.items.panel3,
+                    static_cast<size_t>(rows.items.data_areas[0] + one_action::kRowsExchange.list_max()),
+                    one_action::rows_spec().list_max);
+    one_action::put_rows(rows, 0, 9);
+    return rows;
+}
+
+// A label the person is typing when the program's timer fires and the
+// program answers with a Display: the label edit stays open, and the
+// label kept at Enter is the whole text typed, never the part typed before
+// the timer (the list view's edit lost the focus to the control, the tree's
+// was ended by its refill).
+TEST_F(PanelWindowTest, ALabelTypedWhileTheTimerFiresIsKeptWhole) {
+    struct Case {
+        const char* what;
+        Panel (*panel)();
+        const char* keys;               // to the label edit of the item wanted
+        std::vector<int16_t> events;    // the calls' events, up to OK
+        size_t label;                   // Panel-3 offset of the label, from the control's area
+    };
+    const Case cases[] = {
+        {"tree", timed_tree_panel, "key F2\n", {8902, 77}, 2 + 3 + 3},
+        {"list view", timed_rows_panel, "key Down\nkey F2\n", {8902, 502, 77},
+         static_cast<size_t>(one_action::kRowsExchange.selected_value())},
+    };
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Panel p = c.panel();
+        script(std::string(c.keys) + "text \"Ne\"\nwait 1000\ntext \"w\"\nkey Enter\nclick 102\n");
+        std::vector<int16_t> events;
+        std::string label;
+        do {
+            call(p, kActionDisplay);
+            events.push_back(p.event());
+            const auto* at = p.items.panel3.data() + p.items.data_areas[0] + c.label;
+            if (p.event() != 8902 && label.empty()) label = std::string(reinterpret_cast<const char*>(at), 3);
+        } while (p.event() != 77 && p.event() != 0 && events.size() < 6);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(label, "New");
+        call(p, kActionClose);
+    }
+}
+
+
+// A tree the person expanded stays so through the Display that answers the
+// timer: the program changed nothing in it, so the Down after it reaches the
+// child the person opened (A1), not the next item (B). A change of the
+// program's (B chosen) is shown at the next Display.
+TEST_F(PanelWindowTest, ATreeThePersonExpandedStaysSoThroughTheTimersDisplay) {
+    Panel tree = timed_tree_panel();
+    put_tree(tree.items, 1, {{0, "A"}, {1, "A1"}, {0, "B"}}, 8);
+    tree.items.panel3[static_cast<size_t>(tree.items.data_areas[0]) + 2 + 3] = ' ';   // A shown collapsed
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    script("key Right\nwait 1000\nkey Down\nclick 102\n");
+    call(tree, kActionDisplay);
+    EXPECT_EQ(tree.event(), 8902);
+    call(tree, kActionDisplay);
+    EXPECT_EQ(tree.event(), 77);
+    EXPECT_EQ(value(tree, 1), "0002");
+    std::memcpy(tree.items.panel4.data() + tree.items.values[0], "0003", 4);
+    script("");
+    call(tree, kActionDisplay);
+    EXPECT_EQ(tree.event(), 8902);
+    const win::HWND control = win::GetDlgItem(static_cast<win::HWND>(tree.control().window.get()), 101);
+    win::TVITEMA item{};
+    std::memset(&item, 0, sizeof item);
+    item.mask.set(0x0004);
+    item.hItem.set(static_cast<uint32_t>(win::SendMessageA(control, win::TVM_GETNEXTITEM, win::TVGN_CARET, 0)));
+    win::SendMessageA(control, win::TVM_GETITEMA, 0, reinterpret_cast<win::LPARAM>(&item));
+    EXPECT_EQ(item.lParam.get(), 3) << "the program's choice shown";
+    call(tree, kActionClose);
+}
+
+
+// An extended-selection list box whose range the person is selecting keeps
+// its anchor through the Display that answers the timer: Down, Shift+Down,
+// the timer, Shift+Down selects Two to Four, not Three and Four. A change
+// of the program's (Five marked) is shown at the next Display.
+TEST_F(PanelWindowTest, AListRangeKeepsItsAnchorThroughTheTimersDisplay) {
+    PanelBuilder b("LISTT", kPanelPopup);
+    b.title({"List"}).working_set(1).window(10, 10, 160, 140).fields(1).timer('2', 1);
+    int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+    b.add_control({.type = kControlListBox, .field_number = 1, .x = 5, .y = 5, .width = 100, .height = 60,
+                   .style = kTabStop | kBorder | 0x0800 | 0x0001, .value_length = 4, .data_length = 2 + 5 + 5 * 8,
+                   .extension = list_descriptor(5, 8)});
+    b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 80, .y = 100,
+                   .width = 40, .height = 14, .style = kTabStop},
+                  {"OK"});
+    Panel p{b.build()};
+    put_list(p.items, 1, {"One", "Two", "Three", "Four", "Five"}, 8, "");
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    script("key Down\nkey Shift+Down\nwait 1000\nkey Shift+Down\nclick 102\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 8902);
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 77);
+    EXPECT_EQ(value(p, 1), "0003");
+    EXPECT_EQ(list_bytes(p, 1, 5), std::string("\0SSS\0", 5));
+    p.items.panel3[static_cast<size_t>(p.items.data_areas[0]) + 2 + 4] = 'S';
+    script("");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 8902);
+    const win::HWND list = win::GetDlgItem(static_cast<win::HWND>(p.control().window.get()), 101);
+    EXPECT_GT(win::SendMessageA(list, 0x0187, 4, 0), 0) << "the program's mark shown";
+    call(p, kActionClose);
 }
 
 }  // namespace
