@@ -535,14 +535,22 @@ TEST_F(StyleService, TheReturnedLiteralsCompileWithCobc) {
     call('1', "DEFERRED");
     const std::string escape = call('2', "UNDERLINE BOLD").code;
     const std::string end = call('3').code;
+    call('9');
+    // Codes that hold the program's literal delimiter.
+    file("QUOTES.RWP", "       STYLE QUOTED BEGINS 'a\"b' - '<' ENDS X'1B' - '\"'\n");
+    r_.deferred = '0';
+    call('1', "QUOTES");
+    const std::string quoted = call('2', "QUOTED").code;
+    const std::string unquoted = call('3').code;
     std::string source = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. ESCLIT.\n       PROCEDURE DIVISION.\n";
-    for (const std::string& literal : {hex, escape, end}) source += "           DISPLAY " + literal + "\n";
+    for (const std::string& literal : {hex, escape, end, quoted, unquoted})
+        source += "           DISPLAY " + literal + "\n";
     source += "           STOP RUN.\n";
     const std::filesystem::path program = qvtest::build_cobol(dir_.path(), "esclit", source, {});
     ASSERT_FALSE(program.empty());
     const qvtest::RunResult run = qvtest::run({program.string()}, {}, dir_.path());
     EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.out, kEsc + "E\n" + kEsc + ":UN+" + kEsc + ":BOLD:>\n" + kEsc + ":<\n");
+    EXPECT_EQ(run.out, kEsc + "E\n" + kEsc + ":UN+" + kEsc + ":BOLD:>\n" + kEsc + ":<\n" + "a\"b<\n" + kEsc + "\"\n");
 }
 
 }  // namespace
