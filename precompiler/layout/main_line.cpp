@@ -271,9 +271,12 @@ void Phase::group_pass() {
     save_group();
 }
 
+// The delimiter itself is written doubled inside the literal: the figurative
+// QUOTE is the quotation mark to cobc whatever the delimiter, so under APOST
+// it would have put a quotation mark where the apostrophe belongs.
 void Phase::emit_literal_character(char c) {
     if (c == ch.literal_delimiter()) {
-        ch.emit("QUOTE?");
+        ch.emit("%Q%Q%Q%Q?");
         return;
     }
     ch.emit("%Q");

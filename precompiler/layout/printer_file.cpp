@@ -173,7 +173,10 @@ void Compiler::class_statement() {
 }
 
 // A literal of a chain, starting at `at` in `text`: 'x', "x", X'..' or X"..";
-// its delimiters become the compilation's.
+// its delimiters become the compilation's. A text that holds the
+// compilation's delimiter (a quotation mark in 'a"b' under QUOTE) becomes a
+// hexadecimal literal of the same bytes: delimited as written it would not
+// be a literal of the generated program.
 bool Compiler::literal_piece(const std::string& text, size_t& at) {
     std::string piece;
     if (at < text.size() && (text[at] == 'X' || text[at] == 'x')) {
@@ -185,10 +188,19 @@ bool Compiler::literal_piece(const std::string& text, size_t& at) {
     const size_t close = text.find(quote, at + 1);
     if (close == std::string::npos) return false;
     const std::string body = text.substr(at + 1, close - at - 1);
-    if (body.find(delimiter_) != std::string::npos) return false;
     if (piece == "X" && (body.size() % 2 != 0 || body.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos))
         return false;
-    piece += delimiter_ + body + delimiter_;
+    std::string written = body;
+    if (piece.empty() && body.find(delimiter_) != std::string::npos) {
+        static const char kDigits[] = "0123456789ABCDEF";
+        piece = "X";
+        written.clear();
+        for (unsigned char byte : body) {
+            written += kDigits[byte >> 4];
+            written += kDigits[byte & 0x0F];
+        }
+    }
+    piece += delimiter_ + written + delimiter_;
     code_ += piece;
     at = close + 1;
     return true;

@@ -3,7 +3,9 @@
 // (NONE, DEFERRED, TEST or a printer file found by name or through
 // INDEX.RWP), "2" and "3" begin and end styles, "9" closes the printer.
 // Printer files are read from the current folder of the run, by a plain
-// file name only: a name with a path separator is never opened.
+// file name only: a name with a path separator is never opened; a name that
+// opens nothing as written is looked for ignoring the case of its letters.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +43,28 @@ bool plain_name(const std::string& name) {
            name != "." && name != "..";
 }
 
+// The name of the current folder's entry that equals `name` but for the case
+// of its ASCII letters, or none. Printer names arrive in upper case while
+// Linux file names keep theirs; among several such entries the first in byte
+// order is taken, so that the choice does not hang on the folder's order.
+std::optional<std::string> name_ignoring_case(const std::string& name) {
+    DIR* folder = ::opendir(".");
+    if (folder == nullptr) return std::nullopt;
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return text;
+    };
+    const std::string wanted = lower(name);
+    std::optional<std::string> found;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string candidate = entry->d_name;
+        if (lower(candidate) == wanted && (!found || candidate < *found)) found = candidate;
+    }
+    ::closedir(folder);
+    return found;
+}
+
 // Shows a read error and ends the run through the library's abort.
 [[noreturn]] void read_error(const std::string& file) {
     layout::console_line("Printer File Read Error: Status = 30");
@@ -54,7 +78,12 @@ bool plain_name(const std::string& name) {
 // lines padded with blanks).
 FileRead read_records(const std::string& name, std::vector<std::string>& records) {
     if (!plain_name(name)) return FileRead::NotOpened;
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd = ::open(name.c_str(), kFlags);
+    if (fd < 0 && errno == ENOENT) {
+        const std::optional<std::string> other = name_ignoring_case(name);
+        if (other) fd = ::open(other->c_str(), kFlags);
+    }
     if (fd < 0) return FileRead::NotOpened;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -233,6 +262,8 @@ void choose_default(StyleRequest& r) {
     ServiceState& s = state();
     const char* env = std::getenv("TQ2PFPRC");
     std::string value = env ? env : "";
+    // A value padded with blanks names the printer without them.
+    value.erase(value.find_last_not_of(' ') + 1);
     for (char& c : value) c = char(std::toupper(static_cast<unsigned char>(c)));
     if (value.size() >= 31) {
         layout::console_line("TQ2PFPRC filename too long");

@@ -460,6 +460,9 @@ const char* const kCases[] = {
     // EDI: a field repeated under PRESENT WHEN: an absent occurrence leaves
     // with its separator, the next follows the last one printed.
     "edi_present_occurs",
+    // EDI under APOST: the apostrophe, the generated program's literal
+    // delimiter, as the element separator.
+    "edi_apostrophes",
     // ERROR on fields of two DETAIL groups and inside a repeated line: each
     // group declares its indicators, a table over the line's occurrences.
     "error_groups",
@@ -886,6 +889,7 @@ std::map<std::string, std::string> environment_of(const std::string& name) {
     std::map<std::string, std::string> env = {{"SOURCE_DATE_EPOCH", "1700000000"}};
     if (name == "dialect_heading" || name == "dialect_absent_fields") env["TQ2$PR"] = "ICL";
     if (name.rfind("dialect_repeated_fields", 0) == 0) env["TQ2$PR"] = "ICLO";
+    if (name == "edi_apostrophes") env["COBDIREC"] = "APOST";
     return env;
 }
 

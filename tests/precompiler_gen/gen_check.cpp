@@ -493,10 +493,11 @@ AxisOutcome check_axis(uint64_t number, const fs::path& dir) {
         return fail("ybrw did not refuse it with [" + refused_at + "], status " + std::to_string(y.exit_code) +
                     ":\n" + y.err);
     if (ac.level_two_refusals && y.exit_code != 0) {
-        // Each error is a 190, stands at the line of a refused value, or is
-        // the 152 of the entry after a line cut before its period.
+        // Each error is a 190, stands at the line of a refused value, or at
+        // the entry after a line cut before its period (its 152, or what the
+        // cut line's clause refused at this level takes of its words).
         const std::string at_refused = "g.cob:" + std::to_string(ac.refused_line) + ": error: ";
-        const std::string period_lost = "g.cob:" + std::to_string(ac.period_lost_at) + ": error: 152 ";
+        const std::string period_lost = "g.cob:" + std::to_string(ac.period_lost_at) + ": error: ";
         for (size_t at = y.err.find(": error: "); at != std::string::npos; at = y.err.find(": error: ", at + 1)) {
             const size_t line = y.err.rfind('\n', at) == std::string::npos ? 0 : y.err.rfind('\n', at) + 1;
             const bool allowed = y.err.compare(at + 9, 4, "190 ") == 0 ||

@@ -317,12 +317,12 @@ TEST_F(LayoutTest, EdiRepeatedFieldsGetTheirSeparatorConditions) {
     }
 }
 
-TEST_F(LayoutTest, AnEdiSeparatorThatIsTheLiteralDelimiterIsWrittenAsQuote) {
+TEST_F(LayoutTest, AnEdiSeparatorThatIsTheLiteralDelimiterIsWrittenDoubled) {
     build->report("R").edi('I', '"', ':').group(kDE).line('1', 1);
     build->entry(5).column(1, '1').picture("X(3)").source("A");
     build->entry(5).column(1, '1').picture("X(3)").source("B");
     run();
-    EXPECT_EQ(item_text(entry(entry(2).next_entry.get()).content.get()), "QUOTE");
+    EXPECT_EQ(item_text(entry(entry(2).next_entry.get()).content.get()), "\"\"\"\"");
 }
 
 }  // namespace

@@ -294,6 +294,53 @@ TEST_F(StyleService, PrintersFoundThroughTheIndex) {
     EXPECT_EQ(a.name, "HP4");
 }
 
+// Printer names reach the service in upper case, while Linux file names keep
+// theirs: a printer file, the index and the file it names are found whatever
+// the case of their names (one written exactly so wins), and a blank-padded
+// TQ2PFPRC names the printer without its blanks.
+TEST_F(StyleService, PrinterFilesFoundWhateverTheCaseOfTheirNames) {
+    const std::string other = "000010 STYLE BOLD BEGINS X'1B47' ENDS X'1B48'\n";
+    struct Case {
+        const char* file;    // the printer file written, kLaser in it
+        const char* index;   // the index written ("" none)
+        const char* printer; // the printer-file statement (nullptr: TQ2PFPRC)
+        const char* tq2pfprc;
+    } cases[] = {
+        {"laser.rwp", "", "LASER", nullptr},
+        {"Laser.Rwp", "", "laser", nullptr},
+        {"laser.rwp", "index.rwp", "HP4", nullptr},
+        {"LASER.RWP", "Index.Rwp", "HP4", nullptr},
+        {"laser.rwp", "", nullptr, "laser  "},
+        {"LASER.RWP", "", nullptr, "LASER "},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.file) + " " + c.index + " " + (c.printer ? c.printer : c.tq2pfprc);
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) std::filesystem::remove(entry);
+        file(c.file, kLaser);
+        if (*c.index) file(c.index, "000010 TYPE laser IS HP4\n");
+        r_.deferred = '0';
+        if (c.printer) {
+            Answer a = call('1', c.printer);
+            EXPECT_EQ(a.diagnostic, 0) << label;
+            EXPECT_EQ(a.state, '2') << label;
+        } else {
+            setenv("TQ2PFPRC", c.tq2pfprc, 1);
+        }
+        Answer a = call('2', "BOLD");
+        EXPECT_EQ(a.code, "X\"1B45\"") << label;
+        EXPECT_EQ(a.console, "") << label;
+        call('3');
+        call('9');
+        unsetenv("TQ2PFPRC");
+    }
+    // The name written exactly wins over one that differs in case only.
+    file("LASER.RWP", kLaser);
+    file("laser.rwp", other);
+    EXPECT_EQ(call('1', "LASER").state, '2');
+    EXPECT_EQ(call('2', "BOLD").code, "X\"1B45\"");
+    call('3');
+}
+
 TEST_F(StyleService, NamesWithAPathAreNeverOpened) {
     std::filesystem::create_directories(dir_ / "sub");
     file("LASER.RWP", kLaser);
@@ -488,14 +535,22 @@ TEST_F(StyleService, TheReturnedLiteralsCompileWithCobc) {
     call('1', "DEFERRED");
     const std::string escape = call('2', "UNDERLINE BOLD").code;
     const std::string end = call('3').code;
+    call('9');
+    // Codes that hold the program's literal delimiter.
+    file("QUOTES.RWP", "       STYLE QUOTED BEGINS 'a\"b' - '<' ENDS X'1B' - '\"'\n");
+    r_.deferred = '0';
+    call('1', "QUOTES");
+    const std::string quoted = call('2', "QUOTED").code;
+    const std::string unquoted = call('3').code;
     std::string source = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. ESCLIT.\n       PROCEDURE DIVISION.\n";
-    for (const std::string& literal : {hex, escape, end}) source += "           DISPLAY " + literal + "\n";
+    for (const std::string& literal : {hex, escape, end, quoted, unquoted})
+        source += "           DISPLAY " + literal + "\n";
     source += "           STOP RUN.\n";
     const std::filesystem::path program = qvtest::build_cobol(dir_.path(), "esclit", source, {});
     ASSERT_FALSE(program.empty());
     const qvtest::RunResult run = qvtest::run({program.string()}, {}, dir_.path());
     EXPECT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.out, kEsc + "E\n" + kEsc + ":UN+" + kEsc + ":BOLD:>\n" + kEsc + ":<\n");
+    EXPECT_EQ(run.out, kEsc + "E\n" + kEsc + ":UN+" + kEsc + ":BOLD:>\n" + kEsc + ":<\n" + "a\"b<\n" + kEsc + "\"\n");
 }
 
 }  // namespace
