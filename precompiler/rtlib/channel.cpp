@@ -99,13 +99,15 @@ uint32_t output_target() {
 // header after it is replaced), into the output where the replacement goes:
 // cobc sees every directive line in its place, so that conditional
 // compilation keeps its blocks. What the scanner writes next goes on in a
-// line of the kind and column the output had before them. Inside a capture
-// nothing is carried (a capture may be written elsewhere or not at all); a
-// line is carried once, and a later copy of its stretch leaves it out.
-void carry_directives(uint32_t from, uint32_t to) {
+// line of the kind and column the output had before them. A line is carried
+// once, and a later copy of its stretch leaves it out. Inside a capture (the
+// report section's own entries, which become generated code, or a list the
+// code is made from) a directive line has no place in the output, and ybrw
+// would read every branch of it: it is refused at its line with diagnostic 2
+// naming its first word.
+void carry_directives(unsigned char* cb, uint32_t from, uint32_t to) {
     Library& l = lib();
-    if (from < kSourcePositionBase || to <= from || !l.captures.empty() || l.open_diagnostic ||
-        !text_at(l.source_text).holds_directives)
+    if (from < kSourcePositionBase || to <= from || l.open_diagnostic || !text_at(l.source_text).holds_directives)
         return;
     if (l.directives_text != l.source_text) {
         l.directives_text = l.source_text;
@@ -124,22 +126,12 @@ void carry_directives(uint32_t from, uint32_t to) {
         auto r = std::prev(std::upper_bound(runs.begin(), runs.end(), std::make_pair(i, UINT32_MAX)));
         return r->second + static_cast<uint32_t>(i - r->first);
     };
-    const uint32_t target = l.output_text;
-    settle_output_tail();
-    char kind = kLineAreaB;
-    int column = 12;
-    uint32_t line = 0;
-    if (const StoredText& t = text_at(target); !t.lines.empty()) {
-        const std::string& written = arena_of(t).bytes;
-        const size_t at = t.lines.back().offset;
-        if (at + kLineEscapeSize <= written.size()) {
-            kind = written[at + 2];
-            column = static_cast<unsigned char>(written[at + 3]);
-        }
-        line = t.lines.back().line;
-    }
-    TextAppender out(target);
-    bool carried = false;
+    struct DirectiveLine {
+        int column;
+        uint32_t number;
+        std::string body;
+    };
+    std::vector<DirectiveLine> found;
     for (size_t i = 0; i < bytes.size();) {
         if (bytes[i] != kEscape || i + 1 >= bytes.size()) {
             ++i;
@@ -166,12 +158,38 @@ void carry_directives(uint32_t from, uint32_t to) {
             }
             body.push_back(bytes[i++]);
         }
-        if (!l.carried_directives.emplace(position_of_byte(line_start), position_of_byte(i - 1) + 1).second) continue;
-        out.line_start(kLineSourceDirective, line_column, number);
-        out.chars(body);
-        carried = true;
+        if (l.carried_directives.emplace(position_of_byte(line_start), position_of_byte(i - 1) + 1).second)
+            found.push_back({line_column, number, std::move(body)});
     }
-    if (carried) out.line_start(kind, column, line);
+    if (found.empty()) return;
+    if (!l.captures.empty()) {
+        for (const DirectiveLine& d : found) {
+            const size_t b = d.body.find_first_not_of(' ');
+            const std::string word = b == std::string::npos ? std::string() : d.body.substr(b, d.body.find(' ', b) - b);
+            issue_diagnostic(2, d.number, {word}, cb);
+        }
+        return;
+    }
+    const uint32_t target = l.output_text;
+    settle_output_tail();
+    char kind = kLineAreaB;
+    int column = 12;
+    uint32_t line = 0;
+    if (const StoredText& t = text_at(target); !t.lines.empty()) {
+        const std::string& written = arena_of(t).bytes;
+        const size_t at = t.lines.back().offset;
+        if (at + kLineEscapeSize <= written.size()) {
+            kind = written[at + 2];
+            column = static_cast<unsigned char>(written[at + 3]);
+        }
+        line = t.lines.back().line;
+    }
+    TextAppender out(target);
+    for (const DirectiveLine& d : found) {
+        out.line_start(kLineSourceDirective, d.column, d.number);
+        out.chars(d.body);
+    }
+    out.line_start(kind, column, line);
 }
 
 // Starts a new output line when the line kind asks for one.
@@ -263,7 +281,7 @@ Token move(unsigned char* cb, const Stop& stop, bool write) {
             position = t.start;
             break;
         }
-        if (!write) carry_directives(t.start, t.token_start);
+        if (!write) carry_directives(cb, t.start, t.token_start);
         if (write) {
             if (lib().open_diagnostic) {
                 lib().open_diagnostic->inserts.push_back(t.text);
@@ -513,7 +531,7 @@ void pass_to_key(unsigned char* cb, unsigned char* block, bool write) {
             return;
         }
         if (write) copy_source_range(target, t.start, t.end);
-        else carry_directives(t.start, t.token_start);
+        else carry_directives(cb, t.start, t.token_start);
         set32(cb, cb::kReadPosition, t.end);
     }
 }

@@ -266,6 +266,12 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
         bool fixed = rec[kFormat] >= kFormatFixed;
         char indicator = fixed && text_bytes > 0 ? static_cast<char>(rec[kText]) : ' ';
         std::string_view program = last >= first && first > 0 ? column_text(first, last) : std::string_view();
+        if (!fixed && rec[kClass] != 0 && !program.empty() && program.front() == '$') {
+            // A free-format "$" directive line goes out with its "$" in the
+            // indicator column.
+            indicator = '$';
+            program.remove_prefix(1);
+        }
         int column = rec[kSourceColumn] ? rec[kSourceColumn] : 8;
         // A free-format line has no sequence or indicator area: its column 1
         // stands where column 8 of a fixed-format line does, so that its
@@ -282,7 +288,7 @@ void build_source(uint32_t text, const std::vector<unsigned char>& store) {
             Header header = free_format_header(program);
             if (header != Header::no && header != Header::yes && rec[kClass] == 0)
                 header = completes_header(header, next_program_text(position)) ? Header::yes : Header::no;
-            column = header == Header::yes ? 8 : std::min(column + 7, 72);
+            column = header == Header::yes || indicator == '$' ? 8 : std::min(column + 7, 72);
         }
 
         if (rec[kClass] != 0) {

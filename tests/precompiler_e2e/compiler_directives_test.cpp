@@ -108,6 +108,22 @@ const DirectiveCase kCases[] = {
                     "           GENERATE DL TERMINATE R CLOSE PRN.\n"),
      {"W-N 01 -"},
      {"01 -"}},
+    // "$SET SOURCEFORMAT" switches to free format and back (the value in
+    // quotes, lower case after a blank, in parentheses; the free-format "$"
+    // line indented): a free line in columns 1 to 6 is program text, and the
+    // fixed lines after the switch back are read from column 8 again.
+    {"DollarSetSourceFormat",
+     report_program("", kStorage,
+                    "      $SET SOURCEFORMAT\"FREE\"\n"
+                    "MOVE 3 TO W-N\n"
+                    "   $SET SOURCEFORMAT \"fixed\"\n"
+                    "           GENERATE DL\n"
+                    "      $SET SOURCEFORMAT(FREE)\n"
+                    "MOVE \"F\" TO W-A\n"
+                    "$SET SOURCEFORMAT'FIXED'\n"
+                    "           GENERATE DL TERMINATE R CLOSE PRN.\n"),
+     {"W-N 03 F"},
+     {"03 -", "03 F"}},
     // A program without a report is copied with its directives too.
     {"IfElseWithoutAReport",
      "       >>DEFINE MODE AS 'B'\n"

@@ -57,6 +57,18 @@ struct DiagnosticCase {
 };
 
 const DiagnosticCase kCases[] = {
+    // A directive line of the compiler among the report's entries: ybrw
+    // cannot tell which branch cobc takes, and the entries become code of
+    // its own, so the line is refused where it stands rather than every
+    // branch read (which made the fields of both branches overlap).
+    {"directive_in_report_section",
+     "REPORT IS R1",
+     {"RD  R1 PAGE LIMIT 20.", "01  D1 TYPE DETAIL LINE PLUS 1.", ">>IF RUN-MODE DEFINED",
+      "    02  COLUMN 1 PIC 99 SOURCE W-A.", ">>ELSE", "    02  COLUMN 1 PIC 99 SOURCE W-H.", ">>END-IF"},
+     {"D1"},
+     ">>IF RUN-MODE",
+     {"error: 2 >>IF is not allowed here"},
+     {}},
     // A SOURCE naming an item placed at run time (after a variable-length
     // field): the item keeps no field of its own, so the name is refused at
     // the SOURCE rather than left undefined for cobc.

@@ -177,9 +177,11 @@ public:
 
         LayoutCase out;
         std::vector<Written> text;
-        // The directive stands where a fixed-format line holds it.
-        if (free_) text.push_back({"       >>SOURCE FORMAT " + std::string(rng_.chance(50) ? "IS " : "") + "FREE", 0,
-                                   false, false});
+        // The directive stands where a fixed-format line holds it: ">>" in
+        // column 8 or "$" in the indicator column.
+        if (free_)
+            text.push_back({rng_.chance(50) ? "       >>SOURCE FORMAT IS FREE" : "      $SET SOURCEFORMAT\"FREE\"", 0,
+                            false, false});
         const size_t margin = free_ ? 0 : 7;
         for (const std::string& r : replace) text.push_back({std::string(margin, ' ') + r, 0, false, false});
         for (size_t i = 0; i <= lines_.size(); ++i) {

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <iostream>
 #include <string_view>
 
@@ -170,22 +172,26 @@ bool LineAnalyser::directive_text(char text[256], int start) {
     return removed;
 }
 
-void LineAnalyser::source_format_directive(const char* line, int from) {
-    // ">>SOURCE [FORMAT] [IS] FREE|FIXED" switches the source format of the
-    // lines that follow.
-    std::string words[4];
-    int n = 0;
-    for (int c = from; c <= 255 && n < 4;) {
-        while (c <= 255 && at(line, c) == ' ') ++c;
-        if (c > 255) break;
+void LineAnalyser::source_format_directive(const char* line, int from, int to, bool set_line) {
+    // ">>SOURCE [FORMAT] [IS] FREE|FIXED" and "$SET ... SOURCEFORMAT"FREE""
+    // (the value also in apostrophes, in parentheses or after a blank)
+    // switch the source format of the lines that follow. Quotes and
+    // parentheses separate words here, as blanks do.
+    auto separator = [](char c) { return c == ' ' || c == '"' || c == '\'' || c == '(' || c == ')'; };
+    std::vector<std::string> words;
+    for (int c = from; c <= to;) {
+        while (c <= to && separator(at(line, c))) ++c;
+        if (c > to) break;
         std::string w;
-        while (c <= 255 && at(line, c) != ' ') w.push_back(upper(at(line, c++)));
-        words[n++] = w;
+        while (c <= to && !separator(at(line, c))) w.push_back(upper(at(line, c++)));
+        words.push_back(std::move(w));
     }
-    if (n == 0 || words[0] != "SOURCE") return;
-    for (int i = 1; i < n; ++i) {
-        if (words[i] == "FREE") format = '1';
-        if (words[i] == "FIXED") format = '0';
+    if (words.empty() || words[0] != (set_line ? "SET" : "SOURCE")) return;
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (set_line && (words[i] != "SOURCEFORMAT" || i + 1 == words.size())) continue;
+        const std::string& value = set_line ? words[i + 1] : words[i];
+        if (value == "FREE") format = '1';
+        if (value == "FIXED") format = '0';
     }
 }
 
@@ -353,6 +359,8 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
     char f1 = upper(at(line, first));
     char f2 = first + 1 <= margin ? at(line, first + 1) : ' ';
     bool chevron_directive = false;
+    const bool dollar_directive = fixed ? at(line, 7) == '$' : f1 == '$';
+    if (dollar_directive) source_format_directive(line, fixed ? 8 : first + 1, margin, true);
     if (fixed && at(line, 7) == '*' && at(line, 8) == '$') {
         directive_text(line, 8);
         if (all_blank(line, 9, 72)) {
@@ -362,7 +370,7 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
             if (rec.exclusion == kExclCode) rec.exclusion = kExclEmptyDirective;
         }
     } else if (f1 == '>' && f2 == '>') {
-        source_format_directive(line, first + 2);
+        source_format_directive(line, first + 2, margin, false);
         directive_text(line, first + 2);
         chevron_directive = true;
     }
@@ -372,7 +380,9 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
     // Comment lines, lines with a bad indicator and blank lines, by the
     // first column and the two characters there.
     auto comment_or_blank = [&] {
-        if (f1 == '*' && f2 == '>') {
+        if ((f1 == '*' && f2 == '>') || (!fixed && dollar_directive)) {
+            // A "$" directive line of free format ($SET, $IF, ...) is no
+            // program text either: the output hands it on to the compiler.
             rec.exclusion = kExclComment;
             whole_line = true;
         } else if (fixed && upper(at(line, 7)) == 'D' && !debugging_mode_) {

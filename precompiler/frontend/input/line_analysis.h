@@ -47,7 +47,7 @@ private:
     // continuation mark and the quote at margin; returns the count.
     int quote_analysis(const char* line, int margin, LineRecord& rec);
     int literal_aware_comment(const char* line, int margin) const;
-    void source_format_directive(const char* line, int from);
+    void source_format_directive(const char* line, int from, int to, bool set_line);
 
     OptionBlock& opt_;
     FileRunBlock& fr_;
