@@ -17,6 +17,23 @@ bool register_name(std::string_view name) {
     return kRegisters.count(name) != 0 || name.rfind("DATA-SUB-", 0) == 0;
 }
 
+// A number as the source channel delivers it whole: a sign, digits and one
+// decimal point, or under DECIMAL-POINT IS COMMA a comma (1,5, +2). The
+// report section analysis takes only unsigned numbers with a point for
+// literals; the others reach the operand services as words.
+bool number_text(std::string_view text, bool decimal_comma) {
+    const char decimal_point = decimal_comma ? ',' : '.';
+    size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') digits = true;
+        else if (c == decimal_point && !point) point = true;
+        else return false;
+    }
+    return digits;
+}
+
 }  // namespace
 
 void NameReferences::clear() {
@@ -25,13 +42,13 @@ void NameReferences::clear() {
     data_unseen_ = false;
 }
 
-std::vector<NameReferences::Reference> NameReferences::take_undefined() {
+std::vector<NameReferences::Reference> NameReferences::take_undefined(bool decimal_comma) {
     std::vector<Reference> undefined;
     for (Reference& use : uses_) {
         const bool report_name = report_names_.count(use.name) != 0;
         use.alphanumeric = use.use == Use::Sum && !report_name && condition_names().alphanumeric(use.name);
-        if (!use.alphanumeric &&
-            (condition_names().data_name(use.name) || report_name || register_name(use.name)))
+        if (!use.alphanumeric && (condition_names().data_name(use.name) || report_name ||
+                                  register_name(use.name) || number_text(use.name, decimal_comma)))
             continue;
         undefined.push_back(std::move(use));
     }

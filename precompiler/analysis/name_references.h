@@ -38,8 +38,9 @@ public:
     // The uses noted since the last call whose names neither the data
     // entries, the REPORT SECTION nor the registers define, and the SUM uses
     // of items that hold no number (marked `alphanumeric`); the uses are
-    // forgotten.
-    std::vector<Reference> take_undefined();
+    // forgotten. A number written as a word (1,5 under DECIMAL-POINT IS
+    // COMMA, +2) is no use of a name.
+    std::vector<Reference> take_undefined(bool decimal_comma);
 
 private:
     std::set<std::string, std::less<>> report_names_;

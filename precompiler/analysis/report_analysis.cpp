@@ -67,7 +67,7 @@ bool ReportAnalysis::data_section_follows() {
 // text it did not read entry by entry, or the program's own WORKING-STORAGE
 // may follow the REPORT SECTION.
 void ReportAnalysis::undefined_names(bool data_may_follow) {
-    std::vector<NameReferences::Reference> undefined = name_references().take_undefined();
+    std::vector<NameReferences::Reference> undefined = name_references().take_undefined(state_->decimal_comma != '0');
     if (!name_references().data_known() || data_may_follow) return;
     const uint32_t line = ch_->line();
     for (const NameReferences::Reference& r : undefined) {

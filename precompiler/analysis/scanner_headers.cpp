@@ -333,8 +333,10 @@ void Scanner::program_name() {
     ch_->look();
     if (ch_->area_a() || ch_->ended()) {
         state_->program_name.set("?");
+        state_->program_name_position.set(0);
         if (switch_s()) ch_->append_template(" ANON.");
     } else {
+        state_->program_name_position.set(static_cast<int32_t>(ch_->position()));
         ch_->copy();
         std::string text(common_->text_field.view());
         if (ch_->literal()) {

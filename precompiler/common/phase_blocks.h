@@ -255,7 +255,8 @@ struct PhaseStateBlock {
     char c448;                         // 448: "1" after the command line; "2" for "ICL-"; then the object computer class
     unsigned char escape_sequence[3];  // 449: X'1B' "A*"
     Text<20> program_name;             // 452
-    unsigned char r472[9];
+    I32 program_name_position;         // 472: read position of the PROGRAM-ID name as written
+    unsigned char r476[5];
     char c481;                         // 481
     char switch_d;                     // 482: "1" with switch D
     char c483;                         // 483: option character 9
@@ -319,6 +320,7 @@ QV_FIELD_AT(PhaseStateBlock, using_list, 440);
 QV_FIELD_AT(PhaseStateBlock, program_id_point, 444);
 QV_FIELD_AT(PhaseStateBlock, c448, 448);
 QV_FIELD_AT(PhaseStateBlock, program_name, 452);
+QV_FIELD_AT(PhaseStateBlock, program_name_position, 472);
 QV_FIELD_AT(PhaseStateBlock, escape_sequence, 449);
 QV_FIELD_AT(PhaseStateBlock, c481, 481);
 QV_FIELD_AT(PhaseStateBlock, c483, 483);

@@ -14,8 +14,10 @@
 // afresh for each parse.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "precompiler/frontend/frontend.h"
+#include "qvplat/utf8.h"
 
 namespace ybrw::frontend {
 namespace {
@@ -318,11 +320,12 @@ std::string OptionParser::complete(const std::string& name, Slot slot, bool type
     }
 
     if (base_.empty()) {
-        for (size_t i = separator; i < result.size() && base_.size() < kBaseChars; ++i) {
-            char c = result[i];
-            if (c == '.' || c == ' ' || c == '[') break;
-            base_.push_back(c);
-        }
+        // Up to eight bytes, ended between characters: the default names
+        // made of it are names of files.
+        size_t end = separator;
+        while (end < result.size() && result[end] != '.' && result[end] != ' ' && result[end] != '[') ++end;
+        const std::string_view name_part = std::string_view(result).substr(separator, end - separator);
+        base_ = std::string(qvplat::utf8::whole_chars(name_part, kBaseChars));
     }
     return result;
 }

@@ -124,6 +124,17 @@ const DirectiveCase kCases[] = {
                     "           GENERATE DL TERMINATE R CLOSE PRN.\n"),
      {"W-N 03 F"},
      {"03 -", "03 F"}},
+    // Names and values of the program's own directives are never read as
+    // ybrw's option words, though they begin like them (RW...); a ">>SET"
+    // whose only option ybrw takes out goes with it.
+    {"OptionLikeNamesInDirectives",
+     report_program("       >>DEFINE RW-MODE AS 'B'\n       >>SET RW\n", kStorage,
+                    "       >>IF RW-MODE = 'B'\n"
+                    "           MOVE 3 TO W-N\n"
+                    "       >>END-IF\n"
+                    "           GENERATE DL TERMINATE R CLOSE PRN.\n"),
+     {"W-N 03 -"},
+     {"03 -"}},
     // A program without a report is copied with its directives too.
     {"IfElseWithoutAReport",
      "       >>DEFINE MODE AS 'B'\n"

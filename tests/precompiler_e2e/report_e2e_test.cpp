@@ -1667,6 +1667,34 @@ TEST_F(Precompiled, RoutineCopiesAreCompiledIn) {
     EXPECT_EQ(qvtest::read_file(dir / "report.out"), qvtest::read_file(cases / "subprogram.txt"));
 }
 
+// The END PROGRAM header ybrw writes before the routine copies names the
+// program as its PROGRAM-ID does, which cobc compares as written: a name in
+// lower case and longer than 20 characters.
+TEST_F(Precompiled, RoutineCopiesEndTheProgramAsItsIdNamesIt) {
+    const std::string source = qvtest::program_head("sales-report-with-a-long-name", "REPORT IS R") +
+                               "       01  W-I          PIC 9 VALUE 4.\n"
+                               "       REPORT SECTION.\n"
+                               "       RD  R PAGE LIMIT 5.\n"
+                               "       01  D-LINE TYPE DETAIL LINE PLUS 1.\n"
+                               "           02  COLUMN 1  PIC 9 SOURCE W-I.\n"
+                               "       PROCEDURE DIVISION.\n"
+                               "           OPEN OUTPUT PRN.\n"
+                               "           INITIATE R.\n"
+                               "           GENERATE D-LINE.\n"
+                               "           TERMINATE R.\n"
+                               "           CLOSE PRN.\n"
+                               "           STOP RUN.\n";
+    qvtest::write_file(dir / "named.cob", source);
+    auto r = ybrw("named", {"--routine-copies"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::string generated = qvtest::read_file(dir / "named.cbl");
+    EXPECT_NE(generated.find("       END PROGRAM sales-report-with-a-long-name.\n       COPY TQ2ERNF"),
+              std::string::npos)
+        << generated;
+    auto compiled = cobc({"-x", "-I", support.string(), "-o", "named"}, "named.cbl");
+    EXPECT_EQ(compiled.exit_code, 0) << compiled.err;
+}
+
 // The routines a program with reports records stay recorded while further
 // programs of the source follow: a last program without REPORT SECTION,
 // contained in it or after it, ends the source with their copies, and the

@@ -58,6 +58,8 @@ const std::vector<ParseCase>& parse_cases() {
          [](const OptionBlock&, const FileRunBlock& f) { EXPECT_EQ(f.extension_kind, '2'); }},
         {"  ,, PROG  ,, OUT;", {}, "PROG.COB", "OUT.INM", "PROG.PLS", 0, {}, {}},
         {"LONGNAME12.COB;", {}, "LONGNAME12.COB", "LONGNAME.INM", "LONGNAME.PLS", 0, {}, {}},
+        // The base name's eight bytes end between characters: "\xc3\xa9" is one.
+        {"abcdefg\xc3\xa9.cob;", {}, "abcdefg\xc3\xa9.cob", "abcdefg.inm", "abcdefg.pls", 0, {}, {}},
         {"..\\SRC\\PROG;", {}, "../SRC/PROG.COB", "PROG.INM", "PROG.PLS", 0, {}, {}},
         // A path as the driver writes it: backslashes for slashes.
         {"\\home\\u\\my.dir\\prog,\\tmp\\out;", {}, "/home/u/my.dir/prog.cob", "/tmp/out.inm", "prog.pls", 0, {}, {}},

@@ -111,6 +111,7 @@ private:
     // general_copy.cpp
     void copy_routines();
     void end_program_headers();
+    void end_of_main_program();
 
     PhaseCommonBlock& common_;
     PhaseStateBlock& state_;

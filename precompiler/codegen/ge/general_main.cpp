@@ -135,11 +135,7 @@ void GeneralPhase::run() {
     if (own_end) end_program_headers();
     bool ended = ch_.token_length() == 0;
     if (ended && tcb_.support_routine_used != '0' && listing && state_i32(state_at::kRoutineListHandle).get() != 0) {
-        if (!own_end) {
-            area_a("END PROGRAM ");
-            ch_.append_joined(std::string(state_.program_name.trimmed()));
-            more(".");
-        }
+        if (!own_end) end_of_main_program();
         copy_routines();
     }
     if (!ended) {

@@ -8,6 +8,7 @@
 #include <vector>
 #include <iostream>
 #include <string_view>
+#include <utility>
 
 namespace ybrw::input {
 
@@ -70,6 +71,29 @@ int trim_left(const char* line, int last, int floor) {
     while (last <= 256 && last - 8 >= floor - 1 && last >= 8 && std::memcmp(line + last - 8, "        ", 8) == 0) last -= 8;
     while (last >= floor && at(line, last) == ' ') --last;
     return last;
+}
+
+// The words of a ">>" directive from column `from` (after the ">>") up to
+// column `to`, upper-cased: the directive word and the one after it.
+std::pair<std::string, std::string> directive_words(const char* line, int from, int to) {
+    std::string words[2];
+    int c = from;
+    for (std::string& w : words) {
+        while (c <= to && at(line, c) == ' ') ++c;
+        while (c <= to && at(line, c) != ' ') w.push_back(upper(at(line, c++)));
+    }
+    return {words[0], words[1]};
+}
+
+// Directives of the compiler whose operands are the program's own names,
+// values and texts (>>DEFINE RW-MODE, >>IF RW-MODE = 1, >>D lines of program
+// text): none of their words is an option of ybrw, though it begin like one.
+bool holds_program_words(const std::pair<std::string, std::string>& words) {
+    static const char* const kDirectives[] = {"D", "DEFINE", "DISPLAY", "ELIF", "ELSE-IF", "EVALUATE", "IF", "PAGE",
+                                              "WHEN"};
+    for (const char* d : kDirectives)
+        if (words.first == d) return true;
+    return words.first == "SET" && words.second == "CONSTANT";
 }
 
 }  // namespace
@@ -371,7 +395,13 @@ void LineAnalyser::analyse(char line[256], LineRecord& rec, uint32_t lines_read)
         }
     } else if (f1 == '>' && f2 == '>') {
         source_format_directive(line, first + 2, margin, false);
-        directive_text(line, first + 2);
+        if (!holds_program_words(directive_words(line, first + 2, 72)) && directive_text(line, first + 2)) {
+            // A >>SET whose options were all taken out goes as a whole: the
+            // compiler refuses a >>SET without an operand.
+            const auto left = directive_words(line, first + 2, 256);
+            if (left.first.empty() || (left.first == "SET" && left.second.empty()))
+                std::memset(line + first - 1, ' ', size_t(256 - first + 1));
+        }
         chevron_directive = true;
     }
     int last = 0;

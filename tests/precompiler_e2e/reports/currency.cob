@@ -1,5 +1,6 @@
       * SPECIAL-NAMES with another currency sign and the decimal comma:
-      * the report's edited fields use both.
+      * the report's edited fields use both, and numbers written with
+      * the decimal comma or a sign are numbers in SOURCE expressions.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. CURRENCY.
        ENVIRONMENT DIVISION.
@@ -22,8 +23,11 @@
            CONTROL IS FINAL.
        01  P-LINE TYPE DETAIL LINE PLUS 1.
            02  COLUMN 1  PIC ##.##9,99 SOURCE W-PRICE.
+           02  COLUMN 12 PIC ##.##9,99 SOURCE W-PRICE * 1,5.
+           02  COLUMN 23 PIC ##.##9,99 SOURCE W-PRICE * +2.
        01  TYPE CONTROL FOOTING FINAL LINE PLUS 1.
            02  COLUMN 1  PIC ##.##9,99 SUM W-PRICE.
+           02  COLUMN 12 PIC ##.##9,99 SOURCE SUM OF W-PRICE * 2,0.
        PROCEDURE DIVISION.
            OPEN OUTPUT PRN.
            INITIATE PRICES.
