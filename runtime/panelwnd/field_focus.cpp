@@ -32,32 +32,40 @@ win::HWND pressed_image = 0;
 // the window under the pointer, which is not the one pressed when the
 // program closed the panel and made it again in between.
 win::HWND pressed_control = 0;
-// The template field pressed while it showed no value: selected
-// whole when the press is let go without a drag.
+// The field pressed while it showed no value (a blank template, an amount
+// of zero): selected whole when the press is let go without a drag.
 win::HWND select_on_release = 0;
 
 bool is_button_type(int16_t type) { return type == panel::kControlPushButton || type == panel::kControlSelector; }
 
 bool is_focused(const FieldMessage& f) { return f.control == f.global().edited_control.get(); }
 
-// A single-line edit of a template kind with a template that shows no value:
-// only blanks stand where the value's characters go ("  -  "). A click into
-// it (entering it or not) selects its whole text, as Tab would, so that what
-// the person types replaces the blanks; typed behind them, it would be cut
-// away on exit.
-bool shows_blank_template(FieldMessage& f) {
+// A single-line edit whose text holds none of the person's characters: a
+// template that shows no value (only blanks stand where the value's
+// characters go, "  -  "), or an amount that shows zero ("0.00", "$0.00").
+// A click into it (entering it or not) selects its whole text, as Tab would,
+// so that what the person types replaces it: typed behind the blanks, the
+// characters would be cut away on exit; typed among the zeros, the shown
+// zeros would count towards the full field and the typed digits land in the
+// decimals.
+bool shows_no_value(FieldMessage& f) {
     const int16_t type = f.c.type();
     const unsigned char kind = f.c.format_kind;
     if (type != panel::kControlEdit && type != panel::kControlValidatedEdit) return false;
-    if (kind != 'A' && kind != 'B' && kind != 'C' && kind != '9' && kind != 'S') return false;
-    const std::span<const unsigned char> mask = mask_text(f.panel, f.c.mask_number);
-    if (mask.size() < 2 || mask[1] == 0) return false;
-    const std::string literals = template_characters(mask);
+    const bool amount = kind <= 0x12;
+    if (!amount && kind != 'A' && kind != 'B' && kind != 'C' && kind != '9' && kind != 'S') return false;
+    std::string literals;
+    if (!amount) {
+        const std::span<const unsigned char> mask = mask_text(f.panel, f.c.mask_number);
+        if (mask.size() < 2 || mask[1] == 0) return false;
+        literals = template_characters(mask);
+    }
     std::string text(masks::kMaxDisplay + 1, '\0');
     text.resize(static_cast<size_t>(std::max<win::LRESULT>(
         0, ask_control(f, win::WM_GETTEXT, text.size(), reinterpret_cast<win::LPARAM>(text.data())))));
-    for (char ch : text)
-        if (ch != ' ' && literals.find(ch) == std::string::npos) return false;
+    for (char ch : text) {
+        if (amount ? ch >= '1' && ch <= '9' : ch != ' ' && literals.find(ch) == std::string::npos) return false;
+    }
     return true;
 }
 
@@ -211,7 +219,7 @@ void button_down(FieldMessage& f) {
             image_click(f, true);
             pressed_image = f.control;
         }
-        if (shows_blank_template(f)) select_on_release = f.control;
+        if (shows_no_value(f)) select_on_release = f.control;
         if (!is_focused(f)) {
             if (is_button_type(type)) {
                 // The button takes the focus as it is pressed: the field

@@ -3,8 +3,9 @@
 // knows (plain kinds, masks of every format kind):
 //
 //   a template field that shows no value (only blanks and the template's
-//   literals stand where its characters go) has its whole text selected by
-//   the click, entering it or not, and what is typed replaces it;
+//   literals stand where its characters go) or an amount that shows zero
+//   has its whole text selected by the click, entering it or not, and what
+//   is typed replaces it;
 //   any other text gets the caret where the click fell, between two of its
 //   characters ({P id n}: before character n, measured with the edit's font
 //   as the edit lays out its line), and what is typed is inserted there.
@@ -67,7 +68,7 @@ void add_click_typing(std::vector<Candidate>& out, const Sim& s, int index) {
         Control& c = s.controls[static_cast<size_t>(index)];
         // A field entered with its entry event gives it at the click, before the typing.
         if (s.focus != index && has_option(c, kOptEntryEvent)) return false;
-        const bool blank = shows_blank_template(c);
+        const bool blank = shows_no_value(c);
         const std::string shown = c.text;
         const int at = pick(rng, static_cast<int>(c.text.size()) + 1);
         // The caret stands between two characters, never inside one.
@@ -81,7 +82,9 @@ void add_click_typing(std::vector<Candidate>& out, const Sim& s, int index) {
         if (s.at_display && typed.find_first_not_of(kLetters + kDigits) != std::string::npos) return false;
         if (!type_at_caret(s, typed)) return false;
         a.steps = "click {P " + id + " " + std::to_string(at) + " x" + hex_of(shown) + "}\ntext \"" + typed + "\"\n";
-        a.row = Row{c.name, c.style, blank ? "click on a blank template, typing" : "click inside the text, typing"};
+        a.row = Row{c.name, c.style, !blank                 ? "click inside the text, typing"
+                             : numeric_format(c.format) ? "click on an amount of zero, typing"
+                                                        : "click on a blank template, typing"};
         return true;
     });
 }

@@ -155,10 +155,10 @@ void add_mask_actions(std::vector<Candidate>& out, const Sim& s, int index) {
             const int removed = k == "Back\nkey Back" ? 2 : 1;
             if (static_cast<int>(c.text.size()) < removed) return false;
             s.focus = index;
-            // The click selects the whole text of a template showing no
-            // value: Backspace takes it all.
-            if (shows_blank_template(c) && removed == 2) return false;
-            if (shows_blank_template(c) && k.rfind("Back", 0) == 0) c.text.clear();
+            // The click selects the whole text of a field showing no value
+            // (a blank template, an amount of zero): Backspace takes it all.
+            if (shows_no_value(c) && removed == 2) return false;
+            if (shows_no_value(c) && k.rfind("Back", 0) == 0) c.text.clear();
             else c.text = k.rfind("Home", 0) == 0 ? c.text.substr(1) : c.text.substr(0, c.text.size() - static_cast<size_t>(removed));
             c.caret = c.anchor = k.rfind("Home", 0) == 0 ? 0 : static_cast<int>(c.text.size());
             c.selection_known = true;

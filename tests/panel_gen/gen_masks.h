@@ -609,9 +609,13 @@ Control draw_masked_edit(Rng& rng) {
     return c;
 }
 
-// A masked field of a template kind whose text holds nothing but blanks and
-// the template's literals.
-bool shows_blank_template(const Control& c) {
+// An edit whose text holds none of the person's characters: a masked field
+// of a template kind that shows nothing but blanks and the template's
+// literals, or an amount that shows zero (no digit but "0"). A click into it
+// selects that whole text.
+bool shows_no_value(const Control& c) {
+    if (c.kind == Kind::edit && (c.numeric || (c.by_mask && numeric_format(c.format))))
+        return c.text.find_first_of("123456789") == std::string::npos;
     const bool template_kind = c.format == 'A' || c.format == 'B' || c.format == 'C' || c.format == '9' || c.format == 'S';
     if (!c.by_mask || !template_kind || masks_model::byte_at(c.mask, 1) == 0) return false;
     const std::string literals = masks_model::template_text(c.mask);

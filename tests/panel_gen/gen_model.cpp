@@ -654,7 +654,8 @@ std::string pause_between(const std::string& script, const std::string& next) {
 using Candidate = std::function<bool(Sim&, Rng&, Act&)>;
 
 // A click at the right end of edit `index`: the focus there, the caret after
-// its text (a template field showing no value has its whole text selected).
+// its text (a field showing no value, a blank template or an amount of zero,
+// has its whole text selected).
 Candidate click_into_edit(int index, const Row& row) {
     return [=](Sim& s, Rng&, Act& a) {
         Control& c = s.controls[static_cast<size_t>(index)];
@@ -663,7 +664,7 @@ Candidate click_into_edit(int index, const Row& row) {
         s.focus = index;
         c.selection_known = c.text_known;
         c.caret = c.anchor = static_cast<int>(c.text.size());
-        if (c.text_known && shows_blank_template(c)) c.anchor = 0;
+        if (c.text_known && shows_no_value(c)) c.anchor = 0;
         return true;
     };
 }

@@ -214,9 +214,11 @@ void add_option_keys(std::vector<Candidate>& out, const Sim& s, int index) {
             s.focus = index;
             const int len = static_cast<int>(c.text.size());
             c.selection_known = true;
-            c.anchor = all ? 0 : len;
+            // A field that shows no value has it all selected by the click.
+            const bool replaced = all || shows_no_value(c);
+            c.anchor = replaced ? 0 : len;
             c.caret = len;
-            const int room = c.length - (all ? 0 : len);
+            const int room = c.length - (replaced ? 0 : len);
             if (room < 1) return false;
             const std::string alphabet = c.format == 'B' ? kLetters : c.format == '9' ? kDigits : kLetters + kDigits;
             std::string typed = random_word(rng, alphabet, std::max(1, room - 2), room);

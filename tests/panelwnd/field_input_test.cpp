@@ -1631,15 +1631,16 @@ TEST_F(FieldInputTest, AnAmountTypedPastItsDecimalsIsCutWithTheWarning) {
     call(p, kActionClose);
 }
 
-// A person clicks into an amount showing 0.00 behind its last digit and
-// types 12: the field shows 0.0012, and leaving it by Tab warns that the
+// A person clicks into an amount showing 1.00 behind its last digit and
+// types 12: the field shows 1.0012, and leaving it by Tab warns that the
 // value was cut, where the typed amount was lost without a mark.
 TEST_F(FieldInputTest, AnAmountClickedBehindItsDecimalsAndTypedIntoWarnsAtItsExit) {
     Panel main = main_panel();
     Panel p = entry_panel();
+    std::memcpy(p.items.panel4.data() + p.items.values[0], "0000100", 7);
     start_over_with(main, p);
     win::HWND amount = win::GetDlgItem(p.window(), 101);
-    ASSERT_EQ(shown(p, 101), "0.00");
+    ASSERT_EQ(shown(p, 101), "1.00");
     win::RECT r{};
     win::GetClientRect(amount, &r);
     qvplat::clear_message_box_journal();
@@ -1738,6 +1739,71 @@ TEST_F(FieldInputTest, AClickIntoABlankTemplateFieldSelectsItsTextForTheTyping) 
         for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal()) ADD_FAILURE() << box.text;
         if (*k.typed == 0) {
             script("click 101\n");
+            call(p, kActionDisplay);
+            auto selection = static_cast<uint32_t>(win::SendMessageA(win::GetDlgItem(p.window(), 101), 0x00B0, 0, 0));
+            EXPECT_EQ(selection & 0xFFFF, selection >> 16) << "nothing selected";
+        }
+        call(p, kActionClose);
+    }
+}
+
+// An amount whose value is zero shows "0.00": no digit of it is the person's.
+// A click into it (entering it or not, behind its text or between its
+// digits) selects that whole text, so that the amount typed replaces it, as
+// it does when the field is entered by Tab. Typed where the click fell, the
+// shown zeros counted towards the full field: "0.001234" moved on before the
+// last digit, and the amount kept was none the person typed. An amount that
+// shows a value keeps the caret where the click fell.
+TEST_F(FieldInputTest, AClickIntoAnAmountShowingZeroSelectsItsTextForTheTyping) {
+    struct Case {
+        const char* name;
+        uint16_t options;
+        const char* before;
+        int before_character;  // where the click falls; -1 the middle of the box
+        bool focused;          // the field has the focus before the click
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"autoskip, click in the box", 0, "0000000", -1, false, "12345", "1234500"},
+        {"autoskip, click between the digits", 0, "0000000", 2, false, "12345", "1234500"},
+        {"autoskip, click in the focused field", 0, "0000000", 1, true, "12345", "1234500"},
+        {"no autoskip, click in the box", 0x0080, "0000000", -1, false, "123.4", "0012340"},
+        {"a value shown: typed where the click fell", 0x0080, "0000100", 1, false, "", "0000100"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PanelBuilder b("AMOUNT", kPanelPopup);
+        b.title({"Amount"}).working_set(1).window(10, 10, 160, 60).fields(2);
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2, .options = k.options});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x0080});
+        Panel p{b.build()};
+        std::memcpy(p.items.panel4.data() + p.items.values[0], k.before, 7);
+        std::memcpy(p.items.panel4.data() + p.items.values[1], "    ", 4);
+        cursor_to(p, k.focused ? 1 : 2);
+        Panel main = main_panel();
+        start_over_with(main, p);
+        const std::string before = shown(p, 101);
+        std::string at = "101";
+        if (k.before_character >= 0) {
+            // The point before the character, as the edit lays out its line.
+            win::HWND amount = win::GetDlgItem(p.window(), 101);
+            const auto point = static_cast<uint32_t>(
+                win::SendMessageA(amount, win::EM_POSFROMCHAR, static_cast<win::WPARAM>(k.before_character), 0));
+            win::RECT r{};
+            win::GetClientRect(amount, &r);
+            at += "@" + std::to_string(point & 0xFFFF) + "," + std::to_string(r.bottom.get() / 2);
+        }
+        qvplat::clear_message_box_journal();
+        script("click " + at + "\ntext \"" + k.typed + "\"\nkey Tab\nclick 102\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(value(p, 1, 7), k.stored) << "the field showed [" << before << "], now [" << shown(p, 101) << "]";
+        EXPECT_EQ(value(p, 2, 4), "    ") << "nothing typed reached the next field";
+        for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal()) ADD_FAILURE() << box.text;
+        if (*k.typed == 0) {
+            script("click " + at + "\n");
             call(p, kActionDisplay);
             auto selection = static_cast<uint32_t>(win::SendMessageA(win::GetDlgItem(p.window(), 101), 0x00B0, 0, 0));
             EXPECT_EQ(selection & 0xFFFF, selection >> 16) << "nothing selected";
