@@ -1,8 +1,9 @@
 // Repeated entries along their axes, end to end: a repetition down the page
 // with STEP (on the LINE entry, on a group item enclosing the line, under
 // PRESENT WHEN, with OCCURS DEPENDING at 0, 1 and its maximum, two lines an
-// occurrence) and repeated fields whose relative COLUMN follows their STEP
-// inside group items of a line. Each case is a source in reports/<case>.cob
+// occurrence), repeated fields whose relative COLUMN follows their STEP
+// inside group items of a line, and repeated fields inside repeated group
+// items of a line. Each case is a source in reports/<case>.cob
 // that ybrw takes without an error, cobc compiles (-debug -Wall) and whose
 // run prints exactly reports/<case>.txt.
 #include <gtest/gtest.h>
@@ -41,6 +42,11 @@ const char* const kCases[] = {
     "depending_step_page_fit",
     // COLUMN PLUS and COLUMN + after STEP n: the next clause, not its unit.
     "step_relative_columns",
+    // Repeated fields inside a group item repeated with STEP: each
+    // occurrence of the group STEP columns from the last, a STEP that
+    // leaves room after the group's span and one equal to it, an inner
+    // table without STEP or followed by a field, two levels of groups.
+    "nested_steps",
 };
 
 // The report file as a reader sees it: a form feed shown as "<FF>".

@@ -425,9 +425,14 @@ void DataPhase::place_entry() {
             if (step > size) target -= step - size;
             // Each occurrence's space before its field shrinks to what the
             // line leaves before the field's first column (the field
-            // before it in its group item, or the group's own start).
+            // before it in its group item, or the group's own start). The
+            // space taken off comes back after the last occurrence, so the
+            // table may not shrink so when that would carry it past the
+            // occurrence of an enclosing repeated item: it goes to a later
+            // layer, where it keeps its full space.
             if (target < line_.column &&
-                (cur_.parent_entry.get() == previous_entry_ || low_half(cur_.fixed_offset) >= line_.column))
+                (cur_.parent_entry.get() == previous_entry_ || low_half(cur_.fixed_offset) >= line_.column) &&
+                line_.column + maximum * (step + rep_.step_extra.get()) <= enclosing_occurrence_end())
                 target = line_.column;
         } else if (step == 0 && simple && cur_.column_kind == '1') {
             target -= cur_.column.get() - 1;
@@ -459,6 +464,16 @@ void DataPhase::place_entry() {
     // that the record is as wide as the fields it holds (a redefinition of
     // the line for a later layer is never longer than the line).
     if (short_item && line_.pending_occurs == 0) filler(relative_level(), 1);
+}
+
+// The column after the occurrence of the innermost repeated item open around
+// the entry in hand (no limit outside any).
+int DataPhase::enclosing_occurrence_end() const {
+    for (int i = line_.stack_size - 1; i >= 0; --i) {
+        const RepeatGroup& g = line_.stack[i];
+        if (g.occurrences != 0) return g.start + g.step;
+    }
+    return INT16_MAX;
 }
 
 // Whether a subordinate of the group entry in hand belongs to the layer in

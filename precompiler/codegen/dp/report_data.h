@@ -153,6 +153,7 @@ private:
     void line_end();
     int relative_level() const;
     void place_entry();
+    int enclosing_occurrence_end() const;
     bool holds_layer();
     bool holds_placed_field();
     void field_name();
