@@ -314,7 +314,12 @@ void Phase::close_line(EntryRecord& e, bool group_item) {
     if (line.line_data_width.get() < file.smallest_record_length.get())
         line.line_data_width.set(file.smallest_record_length.get());
 
-    bool conditional = e.conditional_entry != '0' || (ew.has_repetition && ew.depending && ew.occurs_minimum == 0);
+    // A line printed no time at all: conditional, or its own OCCURS DEPENDING
+    // may count 0. A group item's OCCURS is in its context's repetition mark
+    // (set as it opened); the entry work then holds the line's last field,
+    // whose repetition runs across the line and leaves the line printed.
+    const bool own_depending = !group_item && ew.has_repetition && ew.depending && ew.occurs_minimum == 0;
+    bool conditional = e.conditional_entry != '0' || own_depending;
     if (ctx.repetition_mark == '1' || conditional) {
         line.variable_line = '1';
         if (!gw.line_closed) ctx.page_fit[0] = '1';

@@ -485,6 +485,11 @@ const char* const kCases[] = {
     // without, the count within and past the maximum): each follows the
     // last occurrence printed.
     "relative_after_depending",
+    // A field repeated across its line with DEPENDING (count 0, some, the
+    // maximum) on a page with a limit: the line is printed whatever the
+    // count, so the lines after it advance from it; also on the group's
+    // last line, and on a conditional line and beside a conditional field.
+    "depending_column_lines",
     // Debugging lines in the RD, in a group and holding a GENERATE: comments
     // without WITH DEBUGGING MODE (also beside a literal holding those
     // words), source lines with it (kVariants).

@@ -5,8 +5,9 @@
 //                     the drawn form, printing the drawn SOURCE operand (in
 //                     one group item after a field ":" of the item);
 //                     GENERATEd three times
-//   DETAIL DX         the drawn limit (repeated lines, a long picture or a
-//                     number of decimals), then a line "END" with a field
+//   DETAIL DX         the drawn limit (repeated lines, a field repeated
+//                     across its line, a long picture or a number of
+//                     decimals), then a line "END" with a field
 //                     "ZZ" under the drawn condition operand; GENERATEd once
 //   CONTROL FOOTING   the drawn SUM operand added UPON DL (and a counter run
 //   FINAL             to its last digit)
@@ -42,7 +43,8 @@ enum Operand {
 };
 enum Limit {
     kDepending0, kDepending1, kDependingMax, kDepending0Step, kDepending1Step, kDependingMaxStep, kDigits18,
-    kEditedPast18, kDecimals0, kDecimalsSome, kDecimals18, kSumLastDigit, kSumDecimalsLastDigit
+    kEditedPast18, kDecimals0, kDecimalsSome, kDecimals18, kSumLastDigit, kSumDecimalsLastDigit,
+    kDependingField0, kDependingFieldMax
 };
 enum Form { kFixed, kIdentificationArea, kFree255, kIfOpenedInMember, kIfClosedInMember, kFreePast255 };
 
@@ -122,7 +124,8 @@ const std::vector<AxisValue>& axis_values(Axis axis) {
          "OCCURS DEPENDING at 0 with STEP", "OCCURS DEPENDING at 1 with STEP",
          "OCCURS DEPENDING at its maximum with STEP", "picture of 18 digits", "edited picture past 18 digits",
          "0 decimals", "1 to 17 decimals", "18 decimals", "sum to its counter's last digit",
-         "sum with decimals to its counter's last digit"});
+         "sum with decimals to its counter's last digit", "OCCURS DEPENDING on a field at 0",
+         "OCCURS DEPENDING on a field at its maximum"});
     static const std::vector<AxisValue> form = {
         {"fixed"}, {"text in columns 73 to 80"}, {"free format, lines to column 255"},
         {">>IF opened in a COPY member, closed in the main source"},
@@ -367,13 +370,16 @@ private:
     }
     int depending() const {
         switch (limit()) {
-            case kDepending0: case kDepending0Step: return 0;
+            case kDepending0: case kDepending0Step: case kDependingField0: return 0;
             case kDepending1: case kDepending1Step: return 1;
-            case kDependingMax: case kDependingMaxStep: return 4;
+            case kDependingMax: case kDependingMaxStep: case kDependingFieldMax: return 4;
             default: return -1;
         }
     }
     bool depending_step() const { return limit() >= kDepending0Step && limit() <= kDependingMaxStep; }
+    // DEPENDING on a field of DX's first line rather than on the LINE: the
+    // line prints whatever the count, its occurrences STEP 2 columns apart.
+    bool depending_field() const { return limit() == kDependingField0 || limit() == kDependingFieldMax; }
 
     std::vector<std::string> probe_clauses(bool first_on_line) const {
         const int column = column_relative() ? kRelativeLine : (first_on_line ? 4 : 6);
@@ -487,9 +493,13 @@ private:
 
     void write_limit_group() {
         w_.line("       01  DX TYPE DETAIL.");
-        if (depending() >= 0)
+        if (depending_field())
+            w_.entry(11, {"02  LINE PLUS 1."});
+        else if (depending() >= 0)
             w_.entry(11, {"02  LINE PLUS 1", "OCCURS 0 TO 4 DEPENDING ON W-N", depending_step() ? "STEP 2." : "."});
         if (depending() >= 0) w_.entry(15, {"03  COLUMN 1 PIC X(3) VALUE \"DEP\"."});
+        if (depending_field())
+            w_.entry(15, {"03  COLUMN 5 PIC 9 SOURCE W-N", "OCCURS 0 TO 4 DEPENDING ON W-N STEP 2."});
         const std::string limit_field = limit_clauses();
         if (!limit_field.empty()) w_.entry(11, {"02  LINE PLUS 1 COLUMN 1", limit_field + "."});
         w_.entry(11, {"02  LINE PLUS 1."});
@@ -576,7 +586,11 @@ private:
             if (!repeats_line()) p.print(at, cells);
         }
         detail_page_ = p.number();
-        if (depending() >= 0) {
+        if (depending_field()) {
+            std::string dep = "DEP";
+            for (int k = 0; k < depending(); ++k) put(dep, 5 + 2 * k, std::to_string(depending()));
+            p.print(p.line + 1, dep);
+        } else if (depending() >= 0) {
             const int base = p.line;
             for (int k = 0; k < depending(); ++k) p.print(base + 1 + k * (depending_step() ? 2 : 1), "DEP");
         }
