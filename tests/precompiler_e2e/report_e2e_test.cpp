@@ -495,6 +495,10 @@ const char* const kCases[] = {
     "wide_sum_pictures",
     // SUM terms over data items wider than a generated counter starts.
     "wide_sum_terms",
+    // A SUM entry whose PICTURE holds more digits than cobc's widest
+    // numeric item keeps every decimal; the integer digits give way
+    // (kVariants).
+    "wide_sum_picture_decimals",
     // Lines with "D" in the indicator column: comment lines without
     // DEBUGGING MODE wherever they stand (inside a report entry, before
     // DECLARATIVES, after the last END PROGRAM); with it, program text of
@@ -610,6 +614,9 @@ const Variant kVariants[] = {
     // The operand of the SUM term is the sum W-B + 1: its counter takes
     // room for W-B's digits too.
     {"wide_sum_expression_term", "wide_sum_terms", "SOURCE (SUM W-B) + 1.", "SOURCE SUM W-B + 1."},
+    // 37 integer and 8 decimal digits: a counter of 38 integer digits had
+    // dropped the operand's decimals at every addition (-23.30000000).
+    {"wide_sum_picture_decimals", "wide_sum_pictures", "PIC -9(12).9(8) SUM W-F.", "PIC -(36)9.9(8) SUM W-F."},
     // A term's operand filling the widest counter: its integer and decimal
     // digits come before the room for the additions.
     {"widest_decimal_sum_terms", "decimal_sum_terms", "PIC S9(13) VALUE 1000000000000.",
