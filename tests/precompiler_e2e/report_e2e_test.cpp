@@ -572,6 +572,9 @@ const char* const kCases[] = {
     "dialect_repeated_fields", "dialect_repeated_fields_handler",
     // A REPEATED group's line after a line of odd length, the same dialect.
     "dialect_repeated_fields_odd",
+    // A report through the print handler after a line of odd length on an
+    // ordinary file, under the older dialect (TQ2$PR=ICL).
+    "dialect_handler_after_odd_line",
     // REPEATED groups meeting a page advance: a set begun on a new page
     // under a control heading repeated on each page; a set whose later,
     // taller repetition does not fit (kVariants).
@@ -891,7 +894,8 @@ std::vector<std::string> options_of(const std::string& name) {
 // The environment a case is precompiled with beside the fixed date.
 std::map<std::string, std::string> environment_of(const std::string& name) {
     std::map<std::string, std::string> env = {{"SOURCE_DATE_EPOCH", "1700000000"}};
-    if (name == "dialect_heading" || name == "dialect_absent_fields") env["TQ2$PR"] = "ICL";
+    if (name == "dialect_heading" || name == "dialect_absent_fields" || name == "dialect_handler_after_odd_line")
+        env["TQ2$PR"] = "ICL";
     if (name.rfind("dialect_repeated_fields", 0) == 0) env["TQ2$PR"] = "ICLO";
     return env;
 }
