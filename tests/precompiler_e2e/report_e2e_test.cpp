@@ -395,6 +395,9 @@ const char* const kCases[] = {
     // The same with the routines copied into the program, which the checks
     // of cobc -debug then watch.
     "wrap_double_byte_copies", "wrap_styles_copies",
+    // Wrapped lines under the switch V, whose record names take the
+    // suffix DAT where the line printing and the FD take REC.
+    "wrapped_switch_v",
     // A REPORT HEADING above a relative PAGE HEADING: both on the first
     // page, the page heading alone on the later ones.
     "shared_heading_page",
@@ -710,6 +713,8 @@ const Variant kVariants[] = {
     // Unchanged, precompiled with the routines copied in (options_of).
     {"wrap_double_byte_copies", "wrap_double_byte", "PROGRAM-ID. WRAPDBCS.", "PROGRAM-ID. WRAPDBCS."},
     {"wrap_styles_copies", "wrap_styles", "PROGRAM-ID. WRAPSTY.", "PROGRAM-ID. WRAPSTY."},
+    // Unchanged, precompiled with the switch V (options_of).
+    {"wrapped_switch_v", "wrapped", "PROGRAM-ID. WRAPPED.", "PROGRAM-ID. WRAPPED.", nullptr, nullptr, "wrapped"},
     {"wrap_both_reports", "wrap_second_report", "       01  D1 TYPE DETAIL.\n",
      "       01  D1 TYPE DETAIL WRAP AFTER COLUMN 14 TO 5.\n"},
     {"wrap_second_report_no_page", "wrap_second_report",
@@ -886,6 +891,7 @@ std::string free_format(const std::string& fixed, const char* directive, int ind
 std::vector<std::string> options_of(const std::string& name) {
     if (name == "control_lengths") return {"/CM:RL"};
     if (name == "carriage_control") return {"/I"};
+    if (name == "wrapped_switch_v") return {"/V"};
     if (name == "wrap_double_byte_copies" || name == "wrap_styles_copies" || name == "collating_sums_copies")
         return {"--routine-copies"};
     return {};
