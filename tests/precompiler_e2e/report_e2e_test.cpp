@@ -501,7 +501,7 @@ const char* const kCases[] = {
     // A SUM entry whose PICTURE holds more digits than cobc's widest
     // numeric item keeps every decimal; the integer digits give way
     // (kVariants).
-    "wide_sum_picture_decimals",
+    "wide_sum_picture_decimals", "wide_sum_picture_integers",
     // Lines with "D" in the indicator column: comment lines without
     // DEBUGGING MODE wherever they stand (inside a report entry, before
     // DECLARATIVES, after the last END PROGRAM); with it, program text of
@@ -623,6 +623,9 @@ const Variant kVariants[] = {
     // 37 integer and 8 decimal digits: a counter of 38 integer digits had
     // dropped the operand's decimals at every addition (-23.30000000).
     {"wide_sum_picture_decimals", "wide_sum_pictures", "PIC -9(12).9(8) SUM W-F.", "PIC -(36)9.9(8) SUM W-F."},
+    // 40 integer digits, more than a counter holds, and an operand of 4
+    // decimals: the counter had been declared S9(40)V9(-2).
+    {"wide_sum_picture_integers", "wide_sum_pictures", "PIC -9(12).9(8) SUM W-F.", "PIC -(40)9.99 SUM W-F."},
     // A term's operand filling the widest counter: its integer and decimal
     // digits come before the room for the additions.
     {"widest_decimal_sum_terms", "decimal_sum_terms", "PIC S9(13) VALUE 1000000000000.",

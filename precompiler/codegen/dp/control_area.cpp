@@ -536,8 +536,8 @@ void DataPhase::write_counter(const SumRecord& s, char kind, bool second, int16_
         // decimal dropped would be lost at every addition), its integer digits
         // giving way (a total past them is the size error the report tells);
         // one past a binary item is packed decimal, laid over no filler.
-        const int decimals = std::min<int>(s.decimal_digits.get(), kMostCounterDigits);
-        const int integers = std::min<int>(s.integer_digits.get(), kMostCounterDigits - decimals);
+        const int decimals = std::clamp<int>(s.decimal_digits.get(), 0, kMostCounterDigits);
+        const int integers = std::clamp<int>(s.integer_digits.get(), 0, kMostCounterDigits - decimals);
         int total = integers + decimals;
         const bool packed = total > kMostBinaryDigits;
         int match = packed ? 0 : match_size(total);
