@@ -276,8 +276,9 @@ bool SumPhase::find_item(const std::string& name, int16_t in_report, bool qualif
     return true;
 }
 
-// The counter holds the item: the larger integer and decimal digits, at most
-// as many in all as cobc's widest numeric item, the decimal digits giving way.
+// The counter holds the item: the larger integer and decimal digits. Past
+// cobc's widest numeric item the declaration keeps the decimals and gives up
+// integer digits (a total past them is a size error).
 void SumPhase::widen(int16_t counter_no, const SumRecord& item) {
     SumRecord& counter = sums_.read(counter_no);
     int16_t integer = std::max(counter.integer_digits.get(), item.integer_digits.get());
@@ -286,7 +287,7 @@ void SumPhase::widen(int16_t counter_no, const SumRecord& item) {
         diagnostic(268);
         integer = kMostCounterDigits;
     }
-    if (integer + decimal > kMostCounterDigits) decimal = int16_t(kMostCounterDigits - integer);
+    decimal = std::min<int16_t>(decimal, kMostCounterDigits);
     counter.integer_digits.set(integer);
     counter.decimal_digits.set(decimal);
     sums_.write_back();
@@ -317,8 +318,7 @@ void SumPhase::note_operand_width(int16_t counter_no, int16_t digits, int16_t de
     else if (digits > counter.operand_digits.get())
         counter.operand_digits.set(digits);
     if (counter.rounded == '0' && decimals > counter.decimal_digits.get())
-        counter.decimal_digits.set(
-            int16_t(std::min<int>(decimals, kMostCounterDigits - counter.integer_digits.get())));
+        counter.decimal_digits.set(int16_t(std::min<int>(decimals, kMostCounterDigits)));
     sums_.write_back();
 }
 

@@ -227,6 +227,43 @@ TEST_F(OperandForms, FunctionClauseTextLiteralsPassTheirOwnLengths) {
     }
 }
 
+// A FUNCTION clause on an edited field of more digits than cobc's widest
+// numeric item (38): the result item keeps the field's decimals and as many
+// integer digits as fit, and the argument area tells the routine that size.
+// The routine (a COBOL program of the test) gives back 36 integer digits and
+// 2 decimals, and 99 when the size it is told is not 38.
+TEST_F(OperandForms, FunctionClauseResultPastTheWidestNumericItem) {
+    qvtest::write_file(dir / "QJWIDE.cob",
+                       "       IDENTIFICATION DIVISION.\n"
+                       "       PROGRAM-ID. QJWIDE.\n"
+                       "       DATA DIVISION.\n"
+                       "       LINKAGE SECTION.\n"
+                       "       01  L-AREA.\n"
+                       "           02  L-COUNT  PIC S9(4) COMP-5.\n"
+                       "           02  L-SIZE   PIC S9(4) COMP-5.\n"
+                       "       01  L-RESULT     PIC S9(36)V99.\n"
+                       "       PROCEDURE DIVISION USING L-AREA L-RESULT.\n"
+                       "           IF L-SIZE = 38\n"
+                       "               COMPUTE L-RESULT =\n"
+                       "                   123456789012345678901234567890123456.78\n"
+                       "           ELSE\n"
+                       "               MOVE 99 TO L-RESULT\n"
+                       "           END-IF.\n"
+                       "           GOBACK.\n");
+    auto routine = cobc({"-m"}, "QJWIDE.cob");
+    ASSERT_EQ(routine.exit_code, 0) << routine.err;
+    qvtest::write_file(dir / "wide.cob", program("PIC -(40)9.99 FUNCTION WIDE (W-B)", "PIC 999 SUM W-B"));
+    auto r = ybrw("wide");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto compiled = cobc({"-x", "-I", support.string(), "-o", "wide"}, "wide.cbl");
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+    std::filesystem::remove(dir / "report.out");
+    auto ran = run_program("wide", dir.path().string() + ":" + (support / "modules").string());
+    EXPECT_EQ(ran.exit_code, 0) << ran.err;
+    const std::string value = "     123456789012345678901234567890123456.78";
+    EXPECT_EQ(printed_lines(report()), (Lines{value, value, "025"}));
+}
+
 // A number among the arguments of a FUNCTION clause is passed in a 4-byte
 // binary item: a fraction, or a whole number beyond that item, has no item to
 // go into and is refused at its line (234), as ZERO is; the largest whole

@@ -395,6 +395,9 @@ const char* const kCases[] = {
     // The same with the routines copied into the program, which the checks
     // of cobc -debug then watch.
     "wrap_double_byte_copies", "wrap_styles_copies",
+    // Wrapped lines under the switch V, whose record names take the
+    // suffix DAT where the line printing and the FD take REC.
+    "wrapped_switch_v",
     // A REPORT HEADING above a relative PAGE HEADING: both on the first
     // page, the page heading alone on the later ones.
     "shared_heading_page",
@@ -503,6 +506,10 @@ const char* const kCases[] = {
     "wide_sum_pictures",
     // SUM terms over data items wider than a generated counter starts.
     "wide_sum_terms",
+    // A SUM entry whose PICTURE holds more digits than cobc's widest
+    // numeric item keeps every decimal; the integer digits give way
+    // (kVariants).
+    "wide_sum_picture_decimals", "wide_sum_picture_integers",
     // Lines with "D" in the indicator column: comment lines without
     // DEBUGGING MODE wherever they stand (inside a report entry, before
     // DECLARATIVES, after the last END PROGRAM); with it, program text of
@@ -576,6 +583,9 @@ const char* const kCases[] = {
     "dialect_repeated_fields", "dialect_repeated_fields_handler",
     // A REPEATED group's line after a line of odd length, the same dialect.
     "dialect_repeated_fields_odd",
+    // A report through the print handler after a line of odd length on an
+    // ordinary file, under the older dialect (TQ2$PR=ICL).
+    "dialect_handler_after_odd_line",
     // REPEATED groups meeting a page advance: a set begun on a new page
     // under a control heading repeated on each page; a set whose later,
     // taller repetition does not fit (kVariants).
@@ -618,6 +628,12 @@ const Variant kVariants[] = {
     // The operand of the SUM term is the sum W-B + 1: its counter takes
     // room for W-B's digits too.
     {"wide_sum_expression_term", "wide_sum_terms", "SOURCE (SUM W-B) + 1.", "SOURCE SUM W-B + 1."},
+    // 37 integer and 8 decimal digits: a counter of 38 integer digits had
+    // dropped the operand's decimals at every addition (-23.30000000).
+    {"wide_sum_picture_decimals", "wide_sum_pictures", "PIC -9(12).9(8) SUM W-F.", "PIC -(36)9.9(8) SUM W-F."},
+    // 40 integer digits, more than a counter holds, and an operand of 4
+    // decimals: the counter had been declared S9(40)V9(-2).
+    {"wide_sum_picture_integers", "wide_sum_pictures", "PIC -9(12).9(8) SUM W-F.", "PIC -(40)9.99 SUM W-F."},
     // A term's operand filling the widest counter: its integer and decimal
     // digits come before the room for the additions.
     {"widest_decimal_sum_terms", "decimal_sum_terms", "PIC S9(13) VALUE 1000000000000.",
@@ -708,6 +724,8 @@ const Variant kVariants[] = {
     // Unchanged, precompiled with the routines copied in (options_of).
     {"wrap_double_byte_copies", "wrap_double_byte", "PROGRAM-ID. WRAPDBCS.", "PROGRAM-ID. WRAPDBCS."},
     {"wrap_styles_copies", "wrap_styles", "PROGRAM-ID. WRAPSTY.", "PROGRAM-ID. WRAPSTY."},
+    // Unchanged, precompiled with the switch V (options_of).
+    {"wrapped_switch_v", "wrapped", "PROGRAM-ID. WRAPPED.", "PROGRAM-ID. WRAPPED.", nullptr, nullptr, "wrapped"},
     {"wrap_both_reports", "wrap_second_report", "       01  D1 TYPE DETAIL.\n",
      "       01  D1 TYPE DETAIL WRAP AFTER COLUMN 14 TO 5.\n"},
     {"wrap_second_report_no_page", "wrap_second_report",
@@ -884,6 +902,7 @@ std::string free_format(const std::string& fixed, const char* directive, int ind
 std::vector<std::string> options_of(const std::string& name) {
     if (name == "control_lengths") return {"/CM:RL"};
     if (name == "carriage_control") return {"/I"};
+    if (name == "wrapped_switch_v") return {"/V"};
     if (name == "wrap_double_byte_copies" || name == "wrap_styles_copies" || name == "collating_sums_copies")
         return {"--routine-copies"};
     return {};
@@ -892,7 +911,8 @@ std::vector<std::string> options_of(const std::string& name) {
 // The environment a case is precompiled with beside the fixed date.
 std::map<std::string, std::string> environment_of(const std::string& name) {
     std::map<std::string, std::string> env = {{"SOURCE_DATE_EPOCH", "1700000000"}};
-    if (name == "dialect_heading" || name == "dialect_absent_fields") env["TQ2$PR"] = "ICL";
+    if (name == "dialect_heading" || name == "dialect_absent_fields" || name == "dialect_handler_after_odd_line")
+        env["TQ2$PR"] = "ICL";
     if (name.rfind("dialect_repeated_fields", 0) == 0) env["TQ2$PR"] = "ICLO";
     if (name == "edi_apostrophes") env["COBDIREC"] = "APOST";
     return env;

@@ -61,7 +61,8 @@ TEST_F(SumPhaseTest, CountersStopAtThirtyEightDigitsAndResetControlsAreMarked) {
     run();
     EXPECT_EQ(diagnostics(), std::vector<int>{268});
     EXPECT_EQ(sum(2).integer_digits.get(), 38);
-    EXPECT_EQ(sum(2).decimal_digits.get(), 0);
+    // The decimals stay; the declaration gives up integer digits for them.
+    EXPECT_EQ(sum(2).decimal_digits.get(), 2);
     EXPECT_EQ(control(2).control_counter_switch, '1');
     EXPECT_EQ(control(1).control_counter_switch, '0');
 }

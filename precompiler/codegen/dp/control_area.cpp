@@ -532,11 +532,12 @@ void DataPhase::write_counter(const SumRecord& s, char kind, bool second, int16_
     if (second) {
         more("%U%GSOI%P S9(4) %C SYNC");
     } else {
-        // A counter past the widest numeric item keeps its integer digits
-        // first (a total past them is a size error); one past a binary item
-        // is packed decimal, laid over no filler.
-        const int integers = std::min<int>(s.integer_digits.get(), kMostCounterDigits);
-        const int decimals = std::min<int>(s.decimal_digits.get(), kMostCounterDigits - integers);
+        // A counter past the widest numeric item keeps its decimals first (a
+        // decimal dropped would be lost at every addition), its integer digits
+        // giving way (a total past them is the size error the report tells);
+        // one past a binary item is packed decimal, laid over no filler.
+        const int decimals = std::clamp<int>(s.decimal_digits.get(), 0, kMostCounterDigits);
+        const int integers = std::clamp<int>(s.integer_digits.get(), 0, kMostCounterDigits - decimals);
         int total = integers + decimals;
         const bool packed = total > kMostBinaryDigits;
         int match = packed ? 0 : match_size(total);

@@ -169,8 +169,8 @@ void DataPhase::copy_fd_clauses() {
     }
 }
 
-// 01 %GREC: the line data (%GRCH) after the carriage-control character and
-// the code area when the file has them. The record is fixed: a variable
+// 01 %GREC: the line data (%GRCH, in %GDAT) after the carriage-control
+// character and the code area when the file has them. The record is fixed: a variable
 // record would give a sequential file record-length headers, and a printed
 // report file is read as lines.
 void DataPhase::report_file_record(const ReportFileRecord& file, int16_t f) {
@@ -187,7 +187,11 @@ void DataPhase::report_file_record(const ReportFileRecord& file, int16_t f) {
         more(".");
     }
     if (control_character && opt_.carriage_position != '1') area_b(" 03  %GCCC%P X.");
-    if (offset > 0 || control_character) area_b(" 03  %GDAT.");
+    // Without the record suffix option (switch V) the repeated-group
+    // printing moves its lines into %GDAT even where the others move them
+    // into %GREC: the data part is named then too.
+    const bool data_named = common_.run_options.bytes[runopt::kReportFlag] == '0';
+    if (offset > 0 || control_character || data_named) area_b(" 03  %GDAT.");
     int size = file.record_length.get() - offset;
     if (file.record_length.get() == 0 || tcb_.dialect_level2 != '0') size = file.shared_file_link.get();
     if (size <= 0) size = 4;

@@ -218,24 +218,18 @@ void DataPhase::control_words() {
     if (line.line_spacing_flag != '0' || line.counted_fields != '0') flags += line.highest_column.get();
     if (line.counted_fields == '2' || line.counted_fields == '4') flags += 2048;
     if (line.counted_fields > '2') flags += 1024;
-    // Records not padded to whole words (the older dialect's spacing) may
-    // start at an odd byte: SYNC would put a slack byte in front of the
-    // control words, where the routines that take the record read them.
-    if (!records_padded()) {
-        for (int32_t word : {width, flags}) {
-            write_level(4);
-            more("FILLER%P S9(4) %C VALUE ");
-            number(word);
-            more(".");
-            running_length_ += 2;
-        }
-        return;
+    // The routines that take the record read these words in its first
+    // bytes. A record may start at an odd byte (after a record not padded to
+    // whole words, the older dialect's spacing, whatever its own file's):
+    // SYNC would put a slack byte in front of them, so they carry none (where
+    // records are padded they lie on whole words anyway).
+    for (int32_t word : {width, flags}) {
+        write_level(4);
+        more("FILLER%P S9(4) %C VALUE ");
+        number(word);
+        more(".");
+        running_length_ += 2;
     }
-    bool kept = value_switch_off_;
-    value_switch_off_ = false;
-    control_item(4, "FILLER", 2, width);
-    control_item(4, "FILLER", 2, flags);
-    value_switch_off_ = kept;
 }
 
 // Line records are padded to whole words unless the file's lines are written

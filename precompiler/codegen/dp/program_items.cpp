@@ -396,6 +396,13 @@ void DataPhase::function_items() {
         FunctionClauseRecord call = functions_.read(f);
         int size = call.result_size.get();
         int decimals = call.result_decimals.get();
+        // A numeric result item holds at most cobc's widest numeric item: the
+        // decimals first, then the integer digits that fit. The argument area
+        // tells the routine the size the item has.
+        if (call.result_field != '0' && call.result_field != '1' && size > kMostCounterDigits) {
+            decimals = std::min<int>(decimals, kMostCounterDigits);
+            size = kMostCounterDigits;
+        }
         if (call.result_field != '0') {
             area_b("02  %U");
             number(f);
