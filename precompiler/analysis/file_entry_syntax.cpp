@@ -88,7 +88,7 @@ bool open_literal(const std::vector<EntryToken>& tokens, EntryFault* fault) {
     for (size_t i = 0; i < tokens.size(); ++i) {
         const std::string& t = tokens[i].text;
         const size_t quote = t.find_first_of("\"'");
-        if (!tokens[i].literal || quote == std::string::npos) continue;
+        if (!tokens[i].literal || tokens[i].cut || quote == std::string::npos) continue;
         if (t.size() < quote + 2 || t.back() != t[quote]) {
             *fault = {i, t};
             return true;

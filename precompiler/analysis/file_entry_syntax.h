@@ -16,6 +16,9 @@ struct EntryToken {
     std::string text;
     uint32_t line = 0;
     bool literal = false;
+    // The text is the token's beginning only: a literal longer than the
+    // scanner's word holds (its closing quote is past the text).
+    bool cut = false;
 };
 
 // Where an entry departs from its form: the token (its index; the entry's

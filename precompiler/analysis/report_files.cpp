@@ -356,7 +356,8 @@ void ReportAnalysis::check_entry_form(bool select) {
         ch_->take(1);
         // An entry may go on in area A; an entry or header there ends it.
         if (ch_->ended() || (n > 0 && ch_->area_a() && begins_next_part(ch_->text()))) break;
-        tokens.push_back({std::string(ch_->text()), ch_->line(), ch_->literal()});
+        const std::string_view text = ch_->text();
+        tokens.push_back({std::string(text), ch_->line(), ch_->literal(), ch_->length() > static_cast<int>(text.size())});
         if (ch_->is(".") && !ch_->literal()) break;
     }
     ch_->set_position(kept);

@@ -245,6 +245,9 @@ TEST_F(Analysis, FileEntriesInAFormCobcRefuses) {
         {"REPORT IS IS", select, "FD PRT REPORT IS IS SALES.", {}, {"9:3", "13:213"}},
         {"IS after the FD's period", select, "FD PRT REPORT SALES. IS", {}, {"9:3", "13:213"}},
         {"FD without its period", select, "FD PRT REPORT SALES", {}, {"9:3", "9:8", "13:213"}},
+        // A literal longer than the scanner's word holds is no literal cut off.
+        {"long ASSIGN literal", "    SELECT PRT ASSIGN TO\n           \"a-file-name-of-forty-characters-long.txt\".", fd,
+         {}, {"14:213"}},
         {"accepted forms",
          "    SELECT OPTIONAL PRT ASSIGN TO DISK \"o\" LINE SEQUENTIAL\n"
          "           ACCESS MODE IS SEQUENTIAL FILE STATUS IS FS OF S\n"
