@@ -225,18 +225,41 @@ int run_example(const ExampleRun& run, const fs::path& program, const std::vecto
     return r.exit_code;
 }
 
-// Whether something listens on 127.0.0.1:`port` (the kernel's table of TCP
-// sockets, state 0A).
-bool listens_on(uint16_t port) {
+// The inode of the socket listening on 127.0.0.1:`port` (the kernel's table
+// of TCP sockets, state 0A), 0 when nothing listens there.
+unsigned long listener_inode(uint16_t port) {
     std::ifstream table("/proc/net/tcp");
     char wanted[16];
     std::snprintf(wanted, sizeof wanted, ":%04X", port);
     for (std::string line; std::getline(table, line);) {
         std::istringstream words(line);
-        std::string slot, local, remote, state;
-        words >> slot >> local >> remote >> state;
-        if (state == "0A" && local.ends_with(wanted)) return true;
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout;
+        unsigned long inode = 0;
+        words >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        if (state == "0A" && local.ends_with(wanted)) return inode;
     }
+    return 0;
+}
+
+bool listens_on(uint16_t port) { return listener_inode(port) != 0; }
+
+// Whether the example program listens on `port` itself: the socket is one of
+// its open files. The program is the child of the process named in
+// program.pid (timeout, exec'd by the shell that wrote it). Another test's
+// program may hold the port, as two runs side by side can choose the same
+// one: a display side connected there would show that program's panels.
+bool program_listens_on(const fs::path& pid_file, uint16_t port) {
+    const unsigned long inode = listener_inode(port);
+    std::ifstream pid_in(pid_file);
+    int parent = 0;
+    if (inode == 0 || !(pid_in >> parent) || parent <= 0) return false;
+    const std::string task = "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
+    std::ifstream children(task);
+    const std::string socket = "socket:[" + std::to_string(inode) + "]";
+    std::error_code ec;
+    for (int child = 0; children >> child;)
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", ec))
+            if (fs::read_symlink(fd.path(), ec).string() == socket) return true;
     return false;
 }
 
@@ -248,25 +271,54 @@ uint16_t unused_port() {
 }
 
 // The same run as a remote session on loopback: the program listens
-// ("QV_PORT:<port>", a $QV_HOME of its own) and qvdisplay, started once it
-// listens, shows its panels on the display with the run's $QV_HOME, where
+// ("QV_PORT:<port>", a $QV_HOME of its own) and qvdisplay, started once the
+// program itself listens, shows its panels on the display with the run's $QV_HOME, where
 // the person answers them. The program's exit status; qvdisplay's in
 // `display_status`.
 int run_example_remotely(const ExampleRun& run, const fs::path& program, const std::vector<PersonStep>& steps,
                          std::string& failed, int& display_status) {
     TempDir app_home;
-    const uint16_t port = unused_port();
-    auto application = std::async(std::launch::async, [&] {
-        return qvtest::run({"/bin/sh", "-c", "echo $$ > program.pid; exec /usr/bin/timeout 120 \"$0\" \"$1\" > out.txt",
-                            program.string(), "QV_PORT:" + std::to_string(port)},
-                           {{"QV_HOME", app_home.path().string()}, {"QV_HEADLESS", "\x01"}, {"QV_SCREEN", "\x01"},
-                            {"QV", "\x01"}, {"QV_32L", "\x01"}},
-                           run.work.path());
-    });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!listens_on(port) && std::chrono::steady_clock::now() < until &&
-           application.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    const fs::path pid_file = run.work.path() / "program.pid";
+    const auto start = [&](uint16_t port) {
+        return std::async(std::launch::async, [&, port] {
+            return qvtest::run({"/bin/sh", "-c", "echo $$ > program.pid; exec /usr/bin/timeout 120 \"$0\" \"$1\" > out.txt",
+                                program.string(), "QV_PORT:" + std::to_string(port)},
+                               {{"QV_HOME", app_home.path().string()}, {"QV_HEADLESS", "\x01"}, {"QV_SCREEN", "\x01"},
+                                {"QV", "\x01"}, {"QV_32L", "\x01"}},
+                               run.work.path());
+        });
+    };
+    // Runs side by side may choose the same port: a program that finds its
+    // port held by another ends and the run tries the next one. The display
+    // side starts only once the program itself listens, never towards
+    // whatever else holds the port.
+    uint16_t port = 0;
+    std::future<RunResult> application;
+    bool listening = false;
+    for (int attempt = 0; attempt < 3 && !listening; ++attempt) {
+        port = unused_port();
+        fs::remove(pid_file);
+        application = start(port);
+        bool taken = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!listening && !taken && std::chrono::steady_clock::now() < until &&
+               application.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+            const bool held = listens_on(port);
+            listening = program_listens_on(pid_file, port);
+            taken = held && !listening;
+        }
+        if (listening) break;
+        std::ifstream pid_in(pid_file);
+        int id = 0;
+        if (pid_in >> id && id > 0) ::kill(id, SIGTERM);
+        const RunResult r = application.get();
+        failed = "the program did not listen on port " + std::to_string(port) + " (it said: " + r.err + ")";
     }
+    if (!listening) {
+        display_status = 0;
+        return -1;
+    }
+    failed.clear();
     auto person = std::async(std::launch::async, [&] { return take_steps(run, steps); });
     const RunResult display =
         qvtest::run({"/usr/bin/timeout", "120", (binary_dir() / "qvdisplay").string(), "--connect",
