@@ -586,6 +586,10 @@ const char* const kCases[] = {
     // Insertion characters of edited pictures equal to the generated
     // program's literal delimiter, by default and under APOST (kVariants).
     "insertion_delimiters", "insertion_delimiters_apost",
+    // Relative subscripts of a two-dimensional table and a reference
+    // modifier after a subscript, in SOURCE, SUM and PRESENT WHEN operands,
+    // also under ALLOW AUTOMATIC VARYING (kVariants).
+    "subscript_forms", "subscript_forms_automatic",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -816,6 +820,8 @@ const Variant kVariants[] = {
     // The same source precompiled under APOST (environment_of).
     {"insertion_delimiters_apost", "insertion_delimiters", "INSDEL.", "INSAPO.", nullptr, nullptr,
      "insertion_delimiters"},
+    {"subscript_forms_automatic", "subscript_forms", "RD  SUBS CONTROL FINAL.",
+     "RD  SUBS CONTROL FINAL ALLOW AUTOMATIC VARYING."},
     // Pending totals in packed counters (past 18 digits): the counters are
     // tested against their zero, not zero bytes; error 15 only while a total
     // is unprinted.
