@@ -598,6 +598,13 @@ const char* const kCases[] = {
     // pushes a relative PAGE HEADING down to FIRST DETAIL: the body starts
     // below it, never on the page heading's line.
     "heading_next_group", "heading_next_group_plus",
+    // Insertion characters of edited pictures equal to the generated
+    // program's literal delimiter, by default and under APOST (kVariants).
+    "insertion_delimiters", "insertion_delimiters_apost",
+    // Relative subscripts of a two-dimensional table and a reference
+    // modifier after a subscript, in SOURCE, SUM and PRESENT WHEN operands,
+    // also under ALLOW AUTOMATIC VARYING (kVariants).
+    "subscript_forms", "subscript_forms_automatic",
 };
 
 // Cases made from another case's source with one clause changed: the same
@@ -833,6 +840,11 @@ const Variant kVariants[] = {
     // The lines a NEXT GROUP PLUS skips belong to the REPORT HEADING as the
     // absolute NEXT GROUP's do.
     {"heading_next_group_plus", "heading_next_group", "NEXT GROUP 3.", "NEXT GROUP PLUS 2."},
+    // The same source precompiled under APOST (environment_of).
+    {"insertion_delimiters_apost", "insertion_delimiters", "INSDEL.", "INSAPO.", nullptr, nullptr,
+     "insertion_delimiters"},
+    {"subscript_forms_automatic", "subscript_forms", "RD  SUBS CONTROL FINAL.",
+     "RD  SUBS CONTROL FINAL ALLOW AUTOMATIC VARYING."},
     // Pending totals in packed counters (past 18 digits): the counters are
     // tested against their zero, not zero bytes; error 15 only while a total
     // is unprinted.
@@ -914,7 +926,7 @@ std::map<std::string, std::string> environment_of(const std::string& name) {
     if (name == "dialect_heading" || name == "dialect_absent_fields" || name == "dialect_handler_after_odd_line")
         env["TQ2$PR"] = "ICL";
     if (name.rfind("dialect_repeated_fields", 0) == 0) env["TQ2$PR"] = "ICLO";
-    if (name == "edi_apostrophes") env["COBDIREC"] = "APOST";
+    if (name == "edi_apostrophes" || name == "insertion_delimiters_apost") env["COBDIREC"] = "APOST";
     return env;
 }
 

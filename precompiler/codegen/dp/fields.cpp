@@ -227,9 +227,7 @@ void DataPhase::edit_table(const EntryRecord& e, int16_t entry_number) {
             continue;
         }
         area_b(" 03  FILLER%P X");
-        char c = static_cast<char>(element & 0xFF);
-        if (c == ch_.literal_delimiter()) more(" VALUE QUOTE");
-        else literal_value(std::string(1, c));
+        literal_value(std::string(1, static_cast<char>(element & 0xFF)));
         more(".");
         area_b(element >= 512 ? " 03  FILLER%P X VALUE X%Q02%Q." : " 03  FILLER%P X VALUE X%Q01%Q.");
     }

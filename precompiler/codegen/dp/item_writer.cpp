@@ -86,21 +86,26 @@ void DataPhase::record_header(const std::string& name, bool global) {
     }
 }
 
-// A one-character or short literal VALUE of the file and report blocks: a
-// first character equal to the literal delimiter is QUOTE, an all-blank
-// value "%Q %Q", a binary zero first character no VALUE at all.
+// A one-character or short literal VALUE of the file and report blocks: an
+// all-blank value "%Q %Q", a binary zero first character no VALUE at all.
+// The literal delimiter itself is written doubled inside the literal: the
+// figurative QUOTE is the quotation mark to cobc whatever the delimiter, so
+// under APOST it would put a quotation mark where the apostrophe belongs.
 void DataPhase::literal_value(const std::string& value) {
     if (!value.empty() && value[0] == '\0') return;
     more(" VALUE ");
-    if (!value.empty() && value[0] == ch_.literal_delimiter()) {
-        more("QUOTE");
-    } else if (value.find_first_not_of(' ') == std::string::npos) {
+    if (value.find_first_not_of(' ') == std::string::npos) {
         more("%Q %Q");
-    } else {
-        more("%Q");
-        ch_.append_joined(value);
-        more("%Q");
+        return;
     }
+    more("%Q");
+    size_t from = 0;
+    for (size_t at; (at = value.find(ch_.literal_delimiter(), from)) != std::string::npos; from = at + 1) {
+        if (at > from) ch_.append_joined(value.substr(from, at - from));
+        more("%Q%Q");
+    }
+    if (from < value.size()) ch_.append_joined(value.substr(from));
+    more("%Q");
 }
 
 }  // namespace ybrw::data
