@@ -121,9 +121,9 @@ public:
     // A word of the verb table (a statement's first word, the period too).
     bool is_verb(const std::string& word);
     void statement_end(char kind);
-    // Diagnostic 2 when the sentence after the statement begins with a
+    // Diagnostic 2 when the sentence at the read position begins with a
     // report, group or file name, which cobc takes for a paragraph name.
-    void lone_name_after();
+    void name_at_sentence_start();
     bool names_report_item(const std::string& word);
     // Diagnostic 3 for `word`, at line `at`, when it ended a statement's
     // operands and no statement can go on or begin with it.
