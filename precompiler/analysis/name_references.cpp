@@ -33,6 +33,8 @@ std::vector<NameReferences::Reference> NameReferences::take_undefined() {
         if (!use.alphanumeric &&
             (condition_names().data_name(use.name) || report_name || register_name(use.name)))
             continue;
+        // A condition may name a level-88 condition-name.
+        if (use.use == Use::Operand && condition_names().names(use.name, {})) continue;
         undefined.push_back(std::move(use));
     }
     uses_.clear();
