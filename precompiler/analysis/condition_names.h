@@ -41,7 +41,11 @@ public:
         auto it = alphanumeric_.find(name);
         return it != alphanumeric_.end() && it->second;
     }
-    // Whether a data entry (not a condition-name) of that name was noted.
+    // An index name of a table (INDEXED BY): named like data, of no known
+    // size.
+    void note_index(std::string_view name) { note_digits(name, 0); }
+    // Whether a data entry (not a condition-name) or an index of that name
+    // was noted.
     bool data_name(std::string_view name) const { return digits_.find(name) != digits_.end(); }
     // True when `name`, qualified by `qualifiers` (innermost first, as written
     // after OF or IN), is a condition-name.

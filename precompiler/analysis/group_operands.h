@@ -66,6 +66,7 @@ struct OperandState {
     std::string lone_operand;
     bool term_operand = false;   // scanning the operand of a SUM or COUNT term
     bool function_argument = false;  // SOURCE expression scan in progress (SUM inside an operand: 321)
+    bool condition = false;      // scan condition in progress: its identifiers name data
     int depth = 0;               // parenthesis depth of the scan in hand
     int sum_terms = 0;           // function-table entries the SOURCE expression scan made
 };

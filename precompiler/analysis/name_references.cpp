@@ -50,6 +50,8 @@ std::vector<NameReferences::Reference> NameReferences::take_undefined(bool decim
         if (!use.alphanumeric && (condition_names().data_name(use.name) || report_name ||
                                   register_name(use.name) || number_text(use.name, decimal_comma)))
             continue;
+        // A condition may name a level-88 condition-name.
+        if (use.use == Use::Operand && condition_names().names(use.name, {})) continue;
         undefined.push_back(std::move(use));
     }
     uses_.clear();

@@ -16,7 +16,8 @@ namespace ybrw::analysis {
 
 class NameReferences {
 public:
-    enum class Use { Source, Sum, Control };
+    // Operand: an identifier of a condition or a FUNCTION argument.
+    enum class Use { Source, Sum, Control, Operand };
     struct Reference {
         std::string name;
         uint32_t line;
@@ -32,7 +33,7 @@ public:
     void data_unseen() { data_unseen_ = true; }
     bool data_known() const { return !data_unseen_; }
     // A name the REPORT SECTION defines: an entry's data-name, a VARYING
-    // counter.
+    // counter; or an index name of a data entry.
     void note_report_name(std::string_view name) { report_names_.emplace(name); }
     void note_use(std::string_view name, uint32_t line, Use use) { uses_.push_back({std::string(name), line, use}); }
     // The uses noted since the last call whose names neither the data

@@ -136,6 +136,7 @@ bool ReportAnalysis::scan_condition() {
     op_.enclosure = '0';
     op_.control_mark = false;
     op_.lone_operand.clear();
+    op_.condition = true;
     int depth = 0;
     enum { None, Operand, Close, ClassWord, Operator } previous = None;
     // Each symbol (relation or arithmetic), relation word (EQUAL, TO ...)
@@ -232,6 +233,7 @@ bool ReportAnalysis::scan_condition() {
             previous = Operand;
         }
     }
+    op_.condition = false;
     end_lone_part(part, related);
     if (!op_.lone_operand.empty()) op_.error = true;
     if (depth != 0 || needs_operand) op_.error = true;
@@ -299,13 +301,17 @@ void ReportAnalysis::condition_diagnostic() {
     ch_->issue_diagnostic();
 }
 
-// FUNCTION name [(arguments)] passed over and counted.
+// FUNCTION name [(arguments)] passed over and counted. The names of its
+// arguments (their subscripts and qualifiers too) must name data: noted for
+// the check at the end of the REPORT SECTION; the name after an inner
+// FUNCTION is the function's.
 void ReportAnalysis::skip_function_reference() {
     ch_->take(2);
     op_.tokens += 2;
     ch_->look();
     if (ch_->literal() || !ch_->is("(")) return;
     int depth = 0;
+    bool function_name_next = false;
     for (int guard = 0; guard < 100000; ++guard) {
         classify();
         if (code_ == code::kEnd || code_ == code::kPeriod || (reserved(code_) && code_ != keyword::kFunction)) {
@@ -313,6 +319,10 @@ void ReportAnalysis::skip_function_reference() {
             return;
         }
         note_inner_counter();
+        if (in_group_ && code_ == code::kUserWord && !function_name_next && token_ != marked_word_ &&
+            token_ != "OF" && token_ != "IN" && token_ != "ALL" && std::isalpha(static_cast<unsigned char>(token_[0])))
+            name_references().note_use(token_, ch_->line(), NameReferences::Use::Operand);
+        function_name_next = code_ == keyword::kFunction;
         consume();
         ++op_.tokens;
         if (code_ == 0 && token_ == "(") ++depth;

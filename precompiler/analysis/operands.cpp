@@ -28,16 +28,17 @@ bool ReportAnalysis::identifier_operand(bool continuing) {
         op_.start_line = ch_->line();
     }
     const uint32_t entry = ch_->position();
+    const uint32_t word_line = ch_->line();
     const int counted = op_.tokens;
     op_.subscript_tokens = 0;
     op_.subscripted = op_.reference_modified = false;
     std::string first_word;
+    bool ordinary = true;
     if (!(code_ == code::kUserWord && ch_->position() == before_)) classify();
     if (code_ != code::kUserWord) {
         op_.error = true;
     } else {
         first_word = token_;
-        bool ordinary = true;
         if (token_ == "NONE") {
             op_.error = true;
             ordinary = false;
@@ -81,6 +82,11 @@ bool ReportAnalysis::identifier_operand(bool continuing) {
             name_references().note_use(first_word, op_.start_line,
                                        sum ? NameReferences::Use::Sum : NameReferences::Use::Source);
     }
+    // Each identifier of a condition or of a FUNCTION clause's arguments
+    // names data too, at the line it stands on.
+    if (in_group_ && ordinary && !first_word.empty() && first_word != "NONE" && first_word != marked_word_ &&
+        (op_.condition || entry_.clause_code == keyword::kFunction))
+        name_references().note_use(first_word, word_line, NameReferences::Use::Operand);
     return !op_.error;
 }
 

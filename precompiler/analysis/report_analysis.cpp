@@ -78,7 +78,8 @@ void ReportAnalysis::undefined_names(bool data_may_follow) {
         }
         switch (r.use) {
         case NameReferences::Use::Sum: diagnostic_with(86, r.name); break;
-        case NameReferences::Use::Source: diagnostic_with(416, r.name); break;
+        case NameReferences::Use::Source: diagnostic_with(416, "SOURCE", r.name); break;
+        case NameReferences::Use::Operand: diagnostic_with(416, "operand", r.name); break;
         case NameReferences::Use::Control: diagnostic_with(27, r.name); break;
         }
     }

@@ -61,6 +61,7 @@ private:
     void consume() { ch_->set_position(after_); }
     bool reserved(int c) const { return c > 0 && c < code::kEnd; }
     void diagnostic_with(int number, std::string_view insert);
+    void diagnostic_with(int number, std::string_view insert1, std::string_view insert2);
     void diagnostic_with_number(int number, int32_t value);
     void duplicate(std::string_view clause) { diagnostic_with(22, clause); }
     bool expect(std::string_view word);

@@ -119,6 +119,13 @@ void ReportAnalysis::diagnostic_with(int number, std::string_view insert) {
     ch_->issue_diagnostic();
 }
 
+void ReportAnalysis::diagnostic_with(int number, std::string_view insert1, std::string_view insert2) {
+    ch_->open_diagnostic(number);
+    ch_->append_word(insert1);
+    ch_->append_word(insert2);
+    ch_->issue_diagnostic();
+}
+
 void ReportAnalysis::diagnostic_with_number(int number, int32_t value) {
     ch_->open_diagnostic(number);
     ch_->append_number(value);

@@ -12,6 +12,7 @@
 // later phase may fill the pieces with rewritten entries.
 #include <cctype>
 #include <string>
+#include <string_view>
 
 #include "precompiler/analysis/condition_names.h"
 #include "precompiler/analysis/name_references.h"
@@ -42,6 +43,17 @@ std::string computer_word(std::string_view name) {
     word.erase(0, word.find_first_not_of('-'));
     while (!word.empty() && word.back() == '-') word.pop_back();
     return word.empty() ? std::string("IBM-PC") : word;
+}
+
+// A word that begins a clause of a data entry, which ends the index names
+// of an INDEXED BY phrase.
+bool entry_clause_word(std::string_view word) {
+    for (std::string_view w :
+         {"ASCENDING", "DESCENDING", "VALUE", "VALUES", "PIC", "PICTURE", "USAGE", "COMP", "COMPUTATIONAL", "DISPLAY",
+          "BINARY", "PACKED-DECIMAL", "SIGN", "JUST", "JUSTIFIED", "BLANK", "SYNC", "SYNCHRONIZED", "REDEFINES",
+          "EXTERNAL", "GLOBAL", "OCCURS", "IS"})
+        if (word == w) return true;
+    return false;
 }
 
 }  // namespace
@@ -98,13 +110,24 @@ void Scanner::note_data_entry(int level) {
 }
 
 // The PICTURE string of the entry whose name was just read ("" without one),
-// read up to the entry's period; whether the entry has an OCCURS clause.
+// read up to the entry's period; whether the entry has an OCCURS clause. The
+// names after INDEXED [BY] are noted as names of the program's data.
 std::string Scanner::picture_of_entry(bool* occurs) {
     std::string picture;
+    bool index_names = false;
     for (int guard = 0; guard < 200; ++guard) {
         ch_->take(1);
         if (ch_->length() == 0 || ch_->area_a() || (!ch_->literal() && ch_->is("."))) break;
         if (!ch_->literal() && ch_->is("OCCURS")) *occurs = true;
+        if (!ch_->literal() && (ch_->is("INDEXED") || (index_names && ch_->is("BY")))) {
+            index_names = true;
+            continue;
+        }
+        if (index_names && !ch_->literal() && !entry_clause_word(ch_->text())) {
+            condition_names().note_index(ch_->text());
+            continue;
+        }
+        index_names = false;
         if (ch_->literal() || !(ch_->is("PIC") || ch_->is("PICTURE"))) continue;
         ch_->look();
         if (!ch_->literal() && ch_->is("IS")) ch_->take(1);

@@ -516,7 +516,7 @@ void run(unsigned char* cb, const unsigned char* request) {
 
 // YBPHSTB 11 and 3: copy (or pass over) tokens up to the next word that is
 // a key of the table, a word that begins a header in area A, or the end.
-void pass_to_key(unsigned char* cb, unsigned char* block, bool write) {
+void pass_to_key(unsigned char* cb, unsigned char* block, bool write, bool at_period) {
     uint32_t target = output_target();
     for (;;) {
         uint32_t position = read_position(cb);
@@ -525,7 +525,8 @@ void pass_to_key(unsigned char* cb, unsigned char* block, bool write) {
         std::string word = t.text;
         for (char& c : word)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-        if (!t.found || t.token_class == '1' || (!t.literal && find_keyed(block, word, 0))) {
+        if (!t.found || t.token_class == '1' || (!t.literal && find_keyed(block, word, 0)) ||
+            (at_period && !t.literal && word == ".")) {
             set32(cb, cb::kReadPosition, t.found ? t.start : t.end);
             describe(cb, t);
             return;
@@ -553,9 +554,10 @@ void keyed(unsigned char* cb, int16_t op, unsigned char* block) {
             else append_word(block, text_field(cb));
             break;
         case ybstb::kCopyToKey:
+        case ybstb::kCopyToSentence:
         case ybstb::kPassOver:
             table_for(block);
-            pass_to_key(cb, block, op == ybstb::kCopyToKey);
+            pass_to_key(cb, block, op != ybstb::kPassOver, op == ybstb::kCopyToSentence);
             set32(cb, cb::kNewItem, next_position(output_target()));
             set16(cb, cb::kCount, 1);
             break;

@@ -119,6 +119,7 @@ namespace ybstb {
 inline constexpr int16_t kPassOver = 3;      // pass over the statement up to the next word that is a key
 inline constexpr int16_t kAppendKeyed = 7;   // append the record area filed under the text field's word
 inline constexpr int16_t kCopyToKey = 11;    // copy the source up to the next key word / area-A word / end
+inline constexpr int16_t kCopyToSentence = 12;  // kCopyToKey, stopping at a period too
 inline constexpr int16_t kFind = 18;         // first entry filed under the text field's word (0: none)
 inline constexpr int16_t kFindNext = 19;     // the next entry with that key after the current one
 }  // namespace ybstb

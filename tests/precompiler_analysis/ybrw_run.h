@@ -43,8 +43,9 @@ inline std::string program(const std::vector<std::string>& rd, const std::string
                     const std::string& select = "    SELECT PRT ASSIGN TO \"out.txt\" MODE IS PRT1.") {
     std::string text = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. R1.", "ENVIRONMENT DIVISION.",
                               "INPUT-OUTPUT SECTION.", "FILE-CONTROL.", select, "DATA DIVISION.", "FILE SECTION.", fd,
-                              "WORKING-STORAGE SECTION. 01 MONTH. 01 S. 01 U. 01 Z.",
-                              "01 YEAR PIC 9(4). 01 A. 01 B. 01 X. 01 Y. 01 W. 01 T.", "REPORT SECTION."});
+                              "WORKING-STORAGE SECTION. 01 MONTH. 01 S. 01 U. 01 Z. 01 W-A.",
+                              "01 YEAR PIC 9(4). 01 A. 01 B. 01 X. 01 Y. 01 W. 01 T. 01 W-B.",
+                              "REPORT SECTION."});
     for (const std::string& line : rd) text += "       " + line + "\n";
     return text + fixed({"PROCEDURE DIVISION.", "    STOP RUN."});
 }

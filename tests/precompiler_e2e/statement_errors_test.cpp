@@ -644,6 +644,20 @@ TEST_F(StatementErrors, ReportStatementsThatCobcRefusesAreReportedAtTheirLines) 
         {"INITIATE RPT.", "RPT.", "2 RPT is not allowed here"},
         {"TERMINATE RPT.", "RPT TERMINATE.", "2 RPT is not allowed here"},
         {"CLOSE PRN.", "IF W-N > 0 CLOSE PRN END-IF.", nullptr},
+        // A report or group named twice in one statement (a word doubled),
+        // or a word after the operands that neither names a report or group
+        // nor starts a statement: cobc would refuse both.
+        {"GENERATE D-LINE.", "GENERATE D-LINE D-LINE.", "22 D-LINE given twice"},
+        {"GENERATE D-LINE.", "GENERATE D-LINE IN RPT D-LINE.", "22 D-LINE given twice"},
+        {"INITIATE RPT.", "INITIATE RPT RPT.", "22 RPT given twice"},
+        {"GENERATE D-LINE.", "GENERATE D-LINE W-N.", "3 word missing or not expected here: W-N"},
+        {"TERMINATE RPT.", "TERMINATE RPT PRN.", "3 word missing or not expected here: PRN"},
+        {"GENERATE D-LINE.", "IF W-N > 0 GENERATE D-LINE ELSE MOVE 0 TO W-N END-IF.", nullptr},
+        // A report, group or file name that starts a sentence after plain
+        // statements, in area A or B: a paragraph name to cobc.
+        {"TERMINATE RPT.", "MOVE 0 TO W-N.\n           RPT.", "2 RPT is not allowed here", 1},
+        {"TERMINATE RPT.", "MOVE 0 TO W-N.\n       D-LINE.", "2 D-LINE is not allowed here", 1},
+        {"TERMINATE RPT.", "MOVE 0 TO W-N.\n       LAST-STEP.\n           TERMINATE RPT.", nullptr},
         {"PROCEDURE DIVISION.\n",
          "PROCEDURE DIVISION.\n       DECLARATIVES.\n       U SECTION.\n           USE BEFORE REPORTING D-LINE.\n"
          "           SUPPRESS PR.\n       END DECLARATIVES.\n       M SECTION.\n",

@@ -101,6 +101,11 @@ inline bool reportless_note_due = false;
 inline constexpr int kPhaseEntryFlag = 0xa8;  // 16-bit
 inline constexpr int kListingSwitches = 0x06;  // two characters
 
+// A word that can follow a statement without a verb of the verb table before
+// it: a scope terminator, a phrase of the statement around, a word of
+// double-byte characters (rr_files.cpp).
+bool may_follow_statement(const std::string& word);
+
 class StatementRewriting {
 public:
     StatementRewriting(PhaseCommonBlock& common, PhaseStateBlock& state, TableControlBlock& tcb);
@@ -116,10 +121,14 @@ public:
     // A word of the verb table (a statement's first word, the period too).
     bool is_verb(const std::string& word);
     void statement_end(char kind);
-    // Diagnostic 2 when the sentence after the statement begins with a
+    // Diagnostic 2 when the sentence at the read position begins with a
     // report, group or file name, which cobc takes for a paragraph name.
-    void lone_name_after();
+    void name_at_sentence_start();
     bool names_report_item(const std::string& word);
+    // Diagnostic 3 for `word`, at line `at`, when it ended a statement's
+    // operands and no statement can go on or begin with it.
+    void stray_word_after_operands(const std::string& word, uint32_t at);
+    bool named_again(std::vector<int>& seen, int named, const std::string& word, uint32_t at);
     void program_end();
     void placeholder();
 

@@ -21,10 +21,11 @@ int mode_of(const std::string& word) {
     return 0;
 }
 
-// A word that can follow a statement without a verb of the verb table before
-// it: a scope terminator or a phrase of the statement around (AT END, NOT ON
-// ...), or a word of double-byte characters. Such a word after an OPEN or
-// CLOSE is not taken for a file name the program lacks.
+}  // namespace
+
+// The scope terminators and the phrases of the statement around (AT END, NOT
+// ON ...). Such a word after an OPEN or CLOSE is not taken for a file name
+// the program lacks.
 bool may_follow_statement(const std::string& word) {
     for (const char* w : {"NOT", "AT", "ON", "INVALID", "EXCEPTION", "OVERFLOW", "SIZE", "ELSE", "WHEN", "THEN"})
         if (word == w) return true;
@@ -32,8 +33,6 @@ bool may_follow_statement(const std::string& word) {
         if (c >= 0x80) return true;
     return word.rfind("END-", 0) == 0;
 }
-
-}  // namespace
 
 // How many words of the phrase that may follow a file operand come next, 0
 // when none: OPEN's REVERSED and [WITH] NO REWIND; CLOSE's [WITH] LOCK,

@@ -124,10 +124,15 @@ void StatementRewriting::statement_loop(bool handed_over) {
     for (;;) {
         if (!at_statement) {
             ch.set_line_kind(lk::kAreaA);
-            key_operation(ybstb::kCopyToKey, &state.report_verbs);
+            key_operation(ybstb::kCopyToSentence, &state.report_verbs);
             if (source_state() == '3' && ch.token_length() == 0) {
                 program_end();
                 return;
+            }
+            if (token_class() != '1' && state.report_verbs.header.current.get() == 0 && ch.text() == ".") {
+                copy();
+                name_at_sentence_start();
+                continue;
             }
             if (token_class() == '1') {
                 const std::string word = look();
@@ -305,30 +310,17 @@ void StatementRewriting::statement_end(char kind) {
     if (kind == 'a' && operand_count == 0) ch.diagnostic_at(137, saved_line);
     if ((kind == 'a' || kind == 'b') && (period || look() == "ERROR")) expected_errors();
     if (!output) placeholder();
-    lone_name_after();
 }
 
-// A statement whose verb was dropped, swapped with its operand or whose last
-// operand was written twice (`CLOSE PRN. PRN.`) leaves a name at the start of
-// the next sentence, where only a verb or a paragraph name may stand.
-void StatementRewriting::lone_name_after() {
-    const int32_t kept = ch.handle_field();
+// The word after a period starts a sentence, where only a verb or a
+// paragraph or section name may stand. A report, group or file name there is
+// what a report statement leaves when its verb is dropped or swapped with
+// its operand, or its last operand is written twice (`CLOSE PRN. PRN.`); cobc
+// would take it for a paragraph name and the statement would be lost.
+void StatementRewriting::name_at_sentence_start() {
     const uint32_t kept_line = line();
-    if (take() != ".") {
-        ch.set_handle_field(kept);
-        look();
-        set_line(kept_line);
-        return;
-    }
-    const std::string word = take();
-    const uint32_t at = line();
-    const bool name = !word.empty() && token_mark() != '2' && word != ".";
-    ch.set_handle_field(kept);
-    look();
-    if (name && names_report_item(word)) {
-        set_line(at);
-        diagnostic_with(2, word);
-    }
+    const std::string word = look();
+    if (!word.empty() && token_mark() != '2' && word != "." && names_report_item(word)) diagnostic_with(2, word);
     set_line(kept_line);
 }
 

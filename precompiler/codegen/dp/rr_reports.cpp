@@ -2,6 +2,7 @@
 // procedure that the report procedure phases generate for the report or its
 // DETAIL group; and the lookups of reports, groups and report files by name
 // that the other report statements share.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -179,23 +180,55 @@ StatementRewriting::GlobalOutcome StatementRewriting::generate_global(const std:
     return GlobalOutcome::kDone;
 }
 
+// A word after a statement's operands that names no report or group of the
+// statement: cobc reads it on as part of the statement (PERFORM ... THRU ...
+// W-N) or refuses it, unless it is a verb or a word that may follow a
+// statement.
+void StatementRewriting::stray_word_after_operands(const std::string& word, uint32_t at) {
+    if (may_follow_statement(word)) return;
+    const uint32_t kept = line();
+    set_line(at);
+    diagnostic_with(3, word);
+    set_line(kept);
+}
+
+// Whether the report or group `named` (a table entry number, reports
+// negative) was named before in the statement; diagnostic 22 when it was.
+// A name written twice is a slip: one statement never means to print a group
+// or to start or end a report twice over.
+bool StatementRewriting::named_again(std::vector<int>& seen, int named, const std::string& word, uint32_t at) {
+    if (std::find(seen.begin(), seen.end(), named) == seen.end()) {
+        seen.push_back(named);
+        return false;
+    }
+    const uint32_t kept = line();
+    set_line(at);
+    diagnostic_with(22, word);
+    set_line(kept);
+    return true;
+}
+
 // GENERATE: a DETAIL group (PERFORM of its procedure) or a report (summary
 // reporting: the control-break test and the subtotalling procedures).
 void StatementRewriting::generate() {
+    std::vector<int> seen;
     for (int guard = 0; guard < 100000 && read_operand(); ++guard) {
         const bool first = operand_count == 1;
         const std::string name = ch.text();
+        const uint32_t at = line();
         bool done = false;
         if (group_lookup() != 0) {
             GroupRecord& g = groups.rec();
             if (g.group_type.get() != 1) {
                 if (!first) {
+                    stray_word_after_operands(name, at);
                     ch.set_handle_field(operand_start);
                     return;
                 }
                 ch.diagnostic_at(131, line());
                 continue;
             }
+            if (named_again(seen, groups.current(), name, at)) continue;
             // The group is named even where the report was refused and
             // nothing is generated, so that it is not reported as never
             // generated (146).
@@ -218,6 +251,7 @@ void StatementRewriting::generate() {
                 const GlobalOutcome g = generate_global(cut30(name));
                 if (g == GlobalOutcome::kDone) continue;
                 if (g == GlobalOutcome::kNextStatement) {
+                    stray_word_after_operands(name, at);
                     ch.set_handle_field(operand_start);
                     return;
                 }
@@ -226,6 +260,7 @@ void StatementRewriting::generate() {
             }
             ReportRecord& r = reports.rec();
             const int16_t n = reports.current();
+            if (named_again(seen, -n, name, at)) continue;
             if (r.control_break_test == '0') {
                 diagnostic(133);
                 continue;
@@ -249,13 +284,23 @@ void StatementRewriting::generate() {
 
 // INITIATE and TERMINATE: PERFORM R--<n>I or R--<n>T for each report named.
 void StatementRewriting::initiate_or_terminate(bool initiate) {
+    std::vector<int> seen;
     for (int guard = 0; guard < 100000 && read_operand(); ++guard) {
+        const std::string name = ch.text();
+        const uint32_t at = line();
         if (report_lookup() == 0) {
             if (operand_count > 1) {
+                stray_word_after_operands(name, at);
                 ch.set_handle_field(operand_start);
                 return;
             }
             diagnostic(132);
+            continue;
+        }
+        // A GLOBAL report of a containing program counts by its file
+        // assignment entry, a report of this program by its report number.
+        if (named_again(seen, global_report != 0 ? 100000 + global_report : -reports.current(), name, at)) {
+            if (initiate && look() == "UPON") take(2);
             continue;
         }
         if (global_report != 0) {
