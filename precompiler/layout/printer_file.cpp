@@ -178,30 +178,30 @@ void Compiler::class_statement() {
 // hexadecimal literal of the same bytes: delimited as written it would not
 // be a literal of the generated program.
 bool Compiler::literal_piece(const std::string& text, size_t& at) {
-    std::string piece;
-    if (at < text.size() && (text[at] == 'X' || text[at] == 'x')) {
-        piece += 'X';
-        ++at;
-    }
+    bool hex = at < text.size() && (text[at] == 'X' || text[at] == 'x');
+    if (hex) ++at;
     if (at >= text.size() || (text[at] != '\'' && text[at] != '"')) return false;
     const char quote = text[at];
     const size_t close = text.find(quote, at + 1);
     if (close == std::string::npos) return false;
     const std::string body = text.substr(at + 1, close - at - 1);
-    if (piece == "X" && (body.size() % 2 != 0 || body.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos))
+    if (hex && (body.size() % 2 != 0 || body.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos))
         return false;
     std::string written = body;
-    if (piece.empty() && body.find(delimiter_) != std::string::npos) {
+    if (!hex && body.find(delimiter_) != std::string::npos) {
+        // A literal holding the program's delimiter goes as the same bytes in hexadecimal.
         static const char kDigits[] = "0123456789ABCDEF";
-        piece = "X";
+        hex = true;
         written.clear();
         for (unsigned char byte : body) {
             written += kDigits[byte >> 4];
             written += kDigits[byte & 0x0F];
         }
     }
-    piece += delimiter_ + written + delimiter_;
-    code_ += piece;
+    if (hex) code_ += 'X';
+    code_ += delimiter_;
+    code_ += written;
+    code_ += delimiter_;
     at = close + 1;
     return true;
 }
