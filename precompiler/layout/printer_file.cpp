@@ -189,7 +189,6 @@ bool Compiler::literal_piece(const std::string& text, size_t& at) {
         return false;
     std::string written = body;
     if (!hex && body.find(delimiter_) != std::string::npos) {
-        // A literal holding the program's delimiter goes as the same bytes in hexadecimal.
         static const char kDigits[] = "0123456789ABCDEF";
         hex = true;
         written.clear();

@@ -690,10 +690,9 @@ void update_pass(Message& m) {
             trace("Updating controls  (COTDEX/PAGEID)", {n, e->page.get()});
             Control c = resolve(m, n + kFirstId);
             const win::HWND window = win::GetDlgItem(m.window, n + kFirstId);
-            // A label the person is typing is no less theirs than a field's
-            // text: the tree keeps its items until the edit ends.
+            // A tree keeps its items while the person types a label (its
+            // filler passes over a tree whose label edit is open).
             if (keeps_typed_text(m, c, window)) trace("Typed text kept");
-            else if (c.type() == panel::kControlTreeView && editing_label(window)) trace("Label edit kept");
             else fill_control(m, c, pass, false);
             apply_attributes(m, c, &pass.enabled_note);
             paint_test(m, c);
