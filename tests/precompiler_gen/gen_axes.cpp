@@ -315,7 +315,10 @@ public:
         write_program();
         if (axis_values(Axis::SumOperand)[d_[Axis::SumOperand]].refused) c.refused_line = sum_line_;
         // OCCURS is not allowed at level 01.
-        if (level() == kOn01 && repeated()) c.refused_line = probe_line_;
+        if (level() == kOn01 && repeated()) {
+            c.other_refused_line = c.refused_line;
+            c.refused_line = probe_line_;
+        }
         c.level_two_refusals = d_[Axis::Environment] == kAnsiLevel;
         c.source = finish_form(c);
         return c;
@@ -643,7 +646,8 @@ private:
             c.switches = "/CC:>";
             c.environment.push_back({"AXV", "OFF"});
             const long at = after_end_line();
-            if (c.refused_line > at) c.refused_line += form == kIfOpenedInMember ? 3 : 2;
+            for (int* line : {&c.refused_line, &c.other_refused_line})
+                if (*line > at) *line += form == kIfOpenedInMember ? 3 : 2;
             if (form == kIfOpenedInMember) {
                 c.members.push_back({"AXOPEN.cpy", "       >>IF &AXV = 'ON'\n"});
                 lines.insert(lines.begin() + at, {"           COPY AXOPEN.", gone, "       >>END-IF"});
@@ -678,7 +682,8 @@ private:
             // 256 in the refused form), the others from column 1.
             bool report = false;
             text = "       >>SOURCE FORMAT IS FREE\n";
-            if (c.refused_line) ++c.refused_line;
+            for (int* line : {&c.refused_line, &c.other_refused_line})
+                if (*line) ++*line;
             int number = 1;
             for (const std::string& l : lines) {
                 ++number;

@@ -55,6 +55,7 @@ struct AxisCase {
     // its text (positioned_lines of the report file).
     std::vector<std::string> page;
     int refused_line = 0;        // a refused value: the line its diagnostic must name
+    int other_refused_line = 0;  // a second refused value in the same program: its errors stand there
     int refused_diagnostic = 0;  // the diagnostic it must draw there (0: any error)
     int period_lost_at = 0;      // the entry after a line cut before its period (diagnostic 152 there)
     // The report writer at its ANSI level: ybrw may refuse the clauses of

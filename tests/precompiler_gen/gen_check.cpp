@@ -497,11 +497,14 @@ AxisOutcome check_axis(uint64_t number, const fs::path& dir) {
         // the entry after a line cut before its period (its 152, or what the
         // cut line's clause refused at this level takes of its words).
         const std::string at_refused = "g.cob:" + std::to_string(ac.refused_line) + ": error: ";
+        const std::string at_other_refused = "g.cob:" + std::to_string(ac.other_refused_line) + ": error: ";
         const std::string period_lost = "g.cob:" + std::to_string(ac.period_lost_at) + ": error: ";
         for (size_t at = y.err.find(": error: "); at != std::string::npos; at = y.err.find(": error: ", at + 1)) {
             const size_t line = y.err.rfind('\n', at) == std::string::npos ? 0 : y.err.rfind('\n', at) + 1;
             const bool allowed = y.err.compare(at + 9, 4, "190 ") == 0 ||
                                  y.err.compare(line, at_refused.size(), at_refused) == 0 ||
+                                 (ac.other_refused_line &&
+                                  y.err.compare(line, at_other_refused.size(), at_other_refused) == 0) ||
                                  (ac.period_lost_at && y.err.compare(line, period_lost.size(), period_lost) == 0);
             if (!allowed) return fail("ybrw refused more than the clauses of the full level:\n" + y.err);
         }
