@@ -163,12 +163,15 @@ Ending registry_function(Call& c) {
     RegistryRecord& r = *c.items.record<RegistryRecord>(2);
     const char state = g.registry_key_state.bytes[0];
     if (state != 'K' && state != 'Y') return refuse(c.block, "Registry keys not supplied in Main panel.");
-    // Only 1007 takes a blank subkey: it deletes the application's whole key.
-    const bool blank_subkey = blank_start(r.subkey.bytes[0]);
-    if (blank_subkey && c.function.code != 1007) return refuse(c.block, "REGISTRY-SUBKEY is missing or invalid.");
+    // Only 1007 takes a subkey that begins with a blank; a blank one (spaces
+    // alone, or nothing before a NUL) deletes the application's whole key,
+    // while " Old" still names the key " Old" below it.
+    if (blank_start(r.subkey.bytes[0]) && c.function.code != 1007)
+        return refuse(c.block, "REGISTRY-SUBKEY is missing or invalid.");
 
     const std::string app_key = application_key(g);
     std::string subkey = text_trim(r.subkey).text;
+    const bool blank_subkey = subkey.empty() || subkey == " ";
     KeyPath where;
     if (explicit_key) {
         const char first = static_cast<char>(c.items.area(3, 1)[0]);

@@ -66,6 +66,17 @@ TEST_F(RegistryTest, SetQueryDelete) {
     fill("Settings", "Colour", "");
     EXPECT_EQ(run(1006), "ok");
     EXPECT_EQ(run(1006), "Value name was not found in the registry.");
+    // A subkey that only begins with a blank names a key of its own: 1007
+    // deletes that key and leaves the application's key in place.
+    uint32_t old_key = 0;
+    ASSERT_EQ(win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\N1\\N2\\ Old", 0, nullptr, 0, 0x3F, nullptr,
+                                   &old_key, nullptr),
+              0);
+    win::RegCloseKey(old_key);
+    fill(" Old", "", "");
+    EXPECT_EQ(run(1007), "ok");
+    EXPECT_FALSE(key_exists(win::HKEY_CURRENT_USER, "Software\\N1\\N2\\ Old"));
+    EXPECT_TRUE(key_exists(win::HKEY_CURRENT_USER, "Software\\N1\\N2\\Settings"));
     fill("", "", "");
     EXPECT_EQ(run(1107), "REGISTRY-SUBKEY is missing or invalid.") << "only 1007 takes a blank subkey";
     EXPECT_TRUE(key_exists(win::HKEY_CURRENT_USER, "Software\\N1\\N2\\Settings"));
