@@ -266,7 +266,12 @@ void panel_update(Message& m) {
     }
     int16_t language = m.global->language.get();
     if (language != c.title_language.get() && language < items.header().language_count.get()) {
-        win::SetWindowTextA(m.global->main_window.get(), panel_text(m, panel::kStringWindowTitle, 1).c_str());
+        // The title goes where it was shown at set-up: a Base panel's on the
+        // main window, any other panel's in its own caption. A page's title
+        // is its tab, which the sheet keeps.
+        std::string title = panel_text(m, panel::kStringWindowTitle, 1);
+        if (c.panel_type.get() == panel::kPanelBase) win::SetWindowTextA(m.global->main_window.get(), title.c_str());
+        else if (c.window_kind != wm::kind::kPage) win::SetWindowTextA(m.window, title.c_str());
         assign_status_parts(m);
         show_program_message(m);
         rebuild_window_menu(m);

@@ -760,7 +760,7 @@ TEST_F(PanelWindowTest, SystemKeysAndDialogCommandsReachTheAcceleratorCheck) {
 
 // After a change of language the next display of a panel whose window
 // exists shows its menu bar in the new language, as its title and controls.
-TEST_F(PanelWindowTest, ALanguageChangeRebuildsThePanelsMenuBar) {
+TEST_F(PanelWindowTest, ALanguageChangeRetitlesThePopupAndRebuildsItsMenuBar) {
     PanelBuilder b("LANG", kPanelPopup, 2);
     b.title({"Orders", "Auftraege"}).working_set(1).window(10, 10, 120, 60).fields(1).own_menu(1);
     b.add_control({.type = kControlEdit, .field_number = 1, .x = 10, .y = 10, .width = 60, .height = 12,
@@ -785,6 +785,13 @@ TEST_F(PanelWindowTest, ALanguageChangeRebuildsThePanelsMenuBar) {
     call(pop, kActionChangeLanguage);
     call(pop, kActionDisplayReturn);
     EXPECT_EQ(bar_texts(), (std::vector<std::string>{"&Datei", "&Oeffnen"}));
+    auto caption = [](win::HWND window) {
+        char text[64] = {};
+        win::GetWindowTextA(window, text, sizeof text);
+        return std::string(text);
+    };
+    EXPECT_EQ(caption(pop.window()), "Auftraege") << "the popup's own caption in the new language";
+    EXPECT_EQ(caption(main.window()), "Main") << "the main window keeps its own title";
     call(pop, kActionClose);
 }
 
