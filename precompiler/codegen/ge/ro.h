@@ -32,6 +32,7 @@ struct Level {
     int32_t count = 0;            // occurrences of a loop
     int16_t repetition = 0;       // the entry's repetition record
     int32_t counted_width = 0;    // the counted width at the push
+    int32_t start_end = 0;        // the line's last column before the pushing entry
     char column_kind = '0';
     char kind = '0';
     char line_switch = '0';

@@ -22,6 +22,7 @@ void ReportProcedures::push_level(char kind) {
     if (e.column_kind != '1' && line_open() && e.longest_literal.get() != e.shortest_literal.get()) l.column_kind = '9';
     l.entry = entry_number();
     l.counted_width = g.counted_width;
+    l.start_end = g.line_right_end - g.counted_width;
     l.kind = kind;
     l.count = 0;
     l.line_switch = '0';
@@ -379,7 +380,7 @@ void ReportProcedures::close_loop(const Level& l) {
                 ch.area_b("IF ");
                 ch.item(r.counter_name.get());
                 ch.more(" = 0 MOVE ");
-                ch.emit_number(first_end - l.extent);
+                ch.emit_number(l.start_end);
                 ch.more(" TO COLUMN-COUNTER ELSE");
             }
             ch.area_b("COMPUTE COLUMN-COUNTER = ");
