@@ -32,6 +32,8 @@ struct Level {
     int32_t count = 0;            // occurrences of a loop
     int16_t repetition = 0;       // the entry's repetition record
     int32_t counted_width = 0;    // the counted width at the push
+    int32_t start_end = 0;        // the line's last column before the pushing entry
+    bool start_in_counter = false; // that column is known at run time only, in COLUMN-COUNTER
     char column_kind = '0';
     char kind = '0';
     char line_switch = '0';
@@ -82,6 +84,7 @@ struct GroupState {
     char merge_state_at_first = '0';
     bool column_mode = false;
     bool depending_end_set = false;  // COLUMN-COUNTER holds the end of the DEPENDING occurrences just printed
+    bool entry_after_depending = false;  // the entry being walked follows such occurrences directly
     bool codes_counted = false;    // the line placed by the column counter counted codes in %UFCT
     int16_t count_level = 0;
     char waiting_fit = '0';        // page-fit mark of a test still to write

@@ -22,6 +22,8 @@ void ReportProcedures::push_level(char kind) {
     if (e.column_kind != '1' && line_open() && e.longest_literal.get() != e.shortest_literal.get()) l.column_kind = '9';
     l.entry = entry_number();
     l.counted_width = g.counted_width;
+    l.start_end = g.line_right_end - g.counted_width;
+    l.start_in_counter = g.entry_after_depending;
     l.kind = kind;
     l.count = 0;
     l.line_switch = '0';
@@ -374,13 +376,18 @@ void ReportProcedures::close_loop(const Level& l) {
         }
         if (depending_end) {
             // The counter holds the occurrences printed; none leaves the
-            // column counter at the end of what came before them.
+            // column counter at the end of what came before them (where
+            // earlier DEPENDING occurrences left it, when they did).
             if (r.occurs_minimum.get() == 0) {
                 ch.area_b("IF ");
                 ch.item(r.counter_name.get());
-                ch.more(" = 0 MOVE ");
-                ch.emit_number(first_end - l.extent);
-                ch.more(" TO COLUMN-COUNTER ELSE");
+                if (l.start_in_counter) {
+                    ch.more(" NOT = 0");
+                } else {
+                    ch.more(" = 0 MOVE ");
+                    ch.emit_number(l.start_end);
+                    ch.more(" TO COLUMN-COUNTER ELSE");
+                }
             }
             ch.area_b("COMPUTE COLUMN-COUNTER = ");
             ch.emit_number(first_end);

@@ -96,6 +96,7 @@ void ReportProcedures::walk_entry() {
     // goes on from there.
     const bool depending_end = g.depending_end_set;
     g.depending_end_set = false;
+    g.entry_after_depending = depending_end;
     if (!g.column_mode &&
         (e.complex_fit != '0' || repetition().variable_step != '0' ||
          (e.conditional_entry != '0' && line().region_kind != '0') || e.run_time_width != '0' ||

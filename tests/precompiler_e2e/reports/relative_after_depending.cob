@@ -34,6 +34,18 @@
                03  COLUMN PLUS 1 PIC X VALUE "-"
                    OCCURS 0 TO 3 DEPENDING ON W-J.
                03  COLUMN PLUS 1 PIC X VALUE "|".
+           02  LINE PLUS 1.
+               03  COLUMN 1 PIC X VALUE "E".
+               03  COLUMN 6 PIC XX VALUE "ef"
+                   OCCURS 0 TO 3 DEPENDING ON W-J STEP 3.
+               03  COLUMN PLUS 1 PIC X VALUE "|".
+           02  LINE PLUS 1.
+               03  COLUMN 1 PIC X VALUE "F".
+               03  COLUMN 3 PIC X VALUE "j"
+                   OCCURS 0 TO 3 DEPENDING ON W-J STEP 2.
+               03  COLUMN 10 PIC X VALUE "k"
+                   OCCURS 0 TO 3 DEPENDING ON W-J STEP 2.
+               03  COLUMN PLUS 1 PIC X VALUE "|".
        PROCEDURE DIVISION.
            OPEN OUTPUT PRN.
            INITIATE R1.
