@@ -1458,6 +1458,49 @@ TEST_F(FieldInputTest, APasteIsCheckedAsTypingIs) {
     call(p, kActionClose);
 }
 
+// An amount pasted as a field shows it (a thousands separator, a currency
+// symbol, parentheses, a blank) goes in, and is read back as the amount; a
+// letter among its characters is still refused whole.
+TEST_F(FieldInputTest, AnAmountPastedAsAFieldShowsItGoesIn) {
+    struct Case {
+        const char* pasted;
+        const char* shown;  // the field's text after the paste
+        const char* value;  // its value after the field is left
+    };
+    const Case cases[] = {
+        {"1,234.50", "1,234.50", "0123450"},
+        {"$ (12.00)", "$ (12.00)", "000120p"},
+        {"1,234a", "0.00", "       "},
+    };
+    PanelBuilder b("AMOUNTS", kPanelPopup);
+    b.title({"Amounts"}).working_set(1).window(10, 10, 160, 60).fields(2);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        Panel p{b.build()};
+        call(p, kActionDisplayReturn);
+        ASSERT_TRUE(win::OpenClipboard(0));
+        win::EmptyClipboard();
+        const std::string text = c.pasted;
+        win::HANDLE block = win::GlobalAlloc(win::GMEM_MOVEABLE, static_cast<uint32_t>(text.size() + 1));
+        std::memcpy(qvplat::address_pointer(block), text.c_str(), text.size() + 1);
+        win::SetClipboardData(win::CF_TEXT, block);
+        win::CloseClipboard();
+        win::HWND amount = win::GetDlgItem(p.window(), 101);
+        win::SetFocus(amount);
+        win::SendMessageA(amount, win::WM_CHAR, 0x16, 0);
+        EXPECT_EQ(shown(p, 101), c.shown);
+        win::SetFocus(win::GetDlgItem(p.window(), 102));
+        EXPECT_EQ(value(p, 1, 7), c.value);
+        call(p, kActionClose);
+    }
+}
+
 // A warning shown in a box sends the focus back to the field just left (HOT
 // fields without autoskip, a popup without a status bar). The
 // Tab that was on its way to the next field is undone by the run time, not
