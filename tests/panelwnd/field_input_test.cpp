@@ -1501,6 +1501,57 @@ TEST_F(FieldInputTest, AnAmountPastedAsAFieldShowsItGoesIn) {
     }
 }
 
+// A combo box's edit given a text its field cannot store (an invalid date, hex
+// digits that are no whole bytes, a minus in an amount that keeps no sign):
+// the field keeps its value and the box shows it again, and the person is
+// told as in an edit.
+TEST_F(FieldInputTest, AComboBoxTextItsFieldCannotStoreIsRefusedAsInAnEdit) {
+    struct Case {
+        const char* what;
+        unsigned char kind;
+        std::string mask;
+        std::string value;
+        const char* typed;
+        const char* told;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"date", 'N', "", "12312005", "13/45/2005", "Invalid date or time", "12/31/2005"},
+        {"hexadecimal", 'H', "", std::string("AB\0\0", 4), "414", "Hexadecimal digits only, two for each byte",
+         "41 42 00 00 "},
+        {"unsigned amount", 0, std::string("\x20\0\0\0\0\0\0\0", 8), "0012", "-5",
+         "Negative values are not allowed in this field", "12"},
+    };
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto length = static_cast<int16_t>(c.value.size());
+        PanelBuilder b("CREFUSE", kPanelPopup);
+        b.title({"Combo"}).working_set(1).window(10, 10, 200, 90).fields(2);
+        const int mask = c.mask.empty() ? 0 : b.add_mask(c.mask);
+        b.add_control({.type = kControlComboBox, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 60,
+                       .style = kTabStop | 0x0002, .value_length = length, .data_length = 2 + 1 + length,
+                       .extension = list_descriptor(1, length), .format_kind = c.kind,
+                       .mask_number = static_cast<unsigned char>(mask)});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 70, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+        Panel p{b.build()};
+        put_list(p.items, 1, {c.value}, length, "");
+        std::memcpy(p.items.panel4.data() + p.items.values[0], c.value.data(), c.value.size());
+        call(p, kActionDisplayReturn);
+        qvplat::clear_message_box_journal();
+        script(std::string("click 101\nkey Home\nkey Shift+End\ntext \"") + c.typed + "\"\nclick 102\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(value(p, 1, c.value.size()), c.value);
+        std::vector<qvplat::MessageBoxEntry> boxes = qvplat::message_box_journal();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.told);
+        EXPECT_EQ(shown(p, 101), c.shown) << "the box shows the value it keeps";
+        call(p, kActionClose);
+    }
+}
+
 // A warning shown in a box sends the focus back to the field just left (HOT
 // fields without autoskip, a popup without a status bar). The
 // Tab that was on its way to the next field is undone by the run time, not
