@@ -682,6 +682,10 @@ void combo_left(Message& m, Control& c, win::HWND window) {
     trace(mark == 'D' ? "Invalid date" : mark == 'X' ? "Invalid hexadecimal" : "Sign refused");
     show_field_message(m, refusal_message(mark));
     set_control_text(window, shown_text(m, c).c_str());
+    // The box shows a value it keeps: nothing in it fails now, and the
+    // accelerators give their events again (this exit still gives no HOT
+    // event: the parse turned HOT events off until the next read-back).
+    if (m.cell->validation_error.get() == window) m.cell->validation_error.set(0);
 }
 
 bool padded_alike(std::string_view typed, std::string_view shown) {
