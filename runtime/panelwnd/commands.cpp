@@ -294,7 +294,7 @@ void combo_command(Message& m, Control& c, uint16_t code) {
                 m.global->edited_control.set(0);
                 m.global->edited_control_id.set(0);
             }
-            combo_read_back(m, c);
+            combo_left(m, c, window);
             if (foreground_is_ours(m)) hot_test(m, c);
             break;
         case 5:
@@ -305,7 +305,7 @@ void combo_command(Message& m, Control& c, uint16_t code) {
             break;
         }
         case kUserGetText:
-            combo_read_back(m, c);
+            combo_left(m, c, window);
             break;
         default:
             break;
@@ -456,7 +456,7 @@ void read_back_by_type(Message& m, Control& c) {
             read_back(m, c);
             return;
         case panel::kControlComboBox:
-            combo_read_back(m, c);
+            combo_left(m, c, c.window != 0 ? c.window : win::GetDlgItem(m.window, c.number + kFirstId));
             return;
         default:
             return;
@@ -669,6 +669,24 @@ private:
 };
 
 }  // namespace
+
+void combo_left(Message& m, Control& c, win::HWND window) {
+    if (window == g_warning_for) return;
+    WarningFor warning(window);
+    const int mark = combo_read_back(m, c);
+    if (mark == 0) return;
+    // The person is told, as for an edit, and the box shows the value it
+    // keeps. The focus is not sent back: moving it into the box passes
+    // through the box's edit, whose loss of it would read the refused text
+    // back again.
+    trace(mark == 'D' ? "Invalid date" : mark == 'X' ? "Invalid hexadecimal" : "Sign refused");
+    show_field_message(m, refusal_message(mark));
+    set_control_text(window, shown_text(m, c).c_str());
+    // The box shows a value it keeps: nothing in it fails now, and the
+    // accelerators give their events again (this exit still gives no HOT
+    // event: the parse turned HOT events off until the next read-back).
+    if (m.cell->validation_error.get() == window) m.cell->validation_error.set(0);
+}
 
 bool padded_alike(std::string_view typed, std::string_view shown) {
     return typed.substr(0, shown.size()) == shown && typed.find_first_not_of(' ', shown.size()) == std::string_view::npos;

@@ -234,7 +234,12 @@ void key_down(FieldMessage& f) {
 void key_up(FieldMessage& f) {
     if (!f.usable() || !f.defined()) return field_default(f);
     locate(f);
-    if (f.c.number != 0 && f.wparam == 0x2D) {
+    // Insert alone switches the mode. With Ctrl or Shift it is the copy or
+    // paste key of an edit: the person asked for no overtype, and text typed
+    // after it would replace characters instead of going between them.
+    const bool with_modifier =
+        (win::GetKeyState(win::VK_CONTROL) & 0x8000) != 0 || (win::GetKeyState(win::VK_SHIFT) & 0x8000) != 0;
+    if (f.c.number != 0 && f.wparam == 0x2D && !with_modifier) {
         GlobalArea& g = f.global();
         g.typing_mode.bytes[0] = g.typing_mode.bytes[0] == 'O' ? 0 : 'O';
         if (f.c.option(14)) f.cell().saved_typing_mode.bytes[0] = g.typing_mode.bytes[0];

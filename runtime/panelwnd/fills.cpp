@@ -550,7 +550,7 @@ void list_selection_changed(Message& m, Control& c) {
           {std::string(reinterpret_cast<const char*>(area.selection.data()), std::min<size_t>(area.selection.size(), 20))});
 }
 
-void combo_read_back(Message& m, Control& c) {
+int combo_read_back(Message& m, Control& c) {
     win::HWND window = win::GetDlgItem(m.window, c.number + kFirstId);
     // The focus passing through the box itself and back to its edit (the
     // dialog's focus move) is no leaving of it.
@@ -560,11 +560,16 @@ void combo_read_back(Message& m, Control& c) {
     win::SendMessageA(window, win::WM_GETTEXT, static_cast<win::WPARAM>(buffer.size()),
                       reinterpret_cast<win::LPARAM>(buffer.data()));
     std::string text(buffer.data());
-    parse_text(m, c, text);
+    const int mark = parse_text(m, c, text);
+    // A text that cannot be stored (an invalid date or time, hexadecimal
+    // digits that are no whole bytes, a sign the field cannot keep) leaves the
+    // field's value as it was: the parse holds zeros or the typed text itself.
+    if (mark == 'D' || mark == 'X' || mark == 'N') return mark;
     const std::string value = parsed_value(c, text);
-    if (value == value_text(c)) return;
+    if (value == value_text(c)) return 0;
     std::memcpy(c.value.data(), value.data(), value.size());
     mark_modified(m, c);
+    return 0;
 }
 
 void fill_control(Message& m, Control& c, FillPass& pass, bool creating) {

@@ -333,7 +333,13 @@ bool shows_unchanged(const Message& m, const Control& c, std::span<const unsigne
 void note_shown(const Message& m, const Control& c, std::span<const unsigned char> area);
 // Sets the list box selection bytes from the control and the field's count.
 void list_selection_changed(Message& m, Control& c);
-void combo_read_back(Message& m, Control& c);
+// Takes a combo box's text into its field; returns the parse's refusal mark
+// ("D", "X", "N": the text cannot be stored and the field keeps its value), else 0.
+int combo_read_back(Message& m, Control& c);
+// A combo box the person left (or whose text an event takes first): its text
+// read back; one it cannot store is refused with its message, and the focus
+// goes back to the box.
+void combo_left(Message& m, Control& c, win::HWND window);
 
 // The mask text of mask number `number` where it lies in Panel-2 (at most
 // 1,023 bytes; empty for number 0 or a mask outside the table or the item).

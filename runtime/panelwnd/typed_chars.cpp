@@ -94,6 +94,38 @@ bool minus_refused(FieldMessage& f, char32_t ch) {
     return (options & numeric_option::kUnsigned) != 0 && (options & numeric_option::kShowPlus) == 0;
 }
 
+// The characters an amount's display adds to its digits and decimal point:
+// its thousands separator, its signs and currency symbol (the mask's own or
+// the locale block's), parentheses, blanks and a fill character. An amount
+// pasted as a field shows it holds them, and its parse passes over them.
+std::string amount_display_characters(std::span<const unsigned char> mask, const LocaleBlock& locale) {
+    const auto at = [&mask](size_t i) -> unsigned char { return i < mask.size() ? mask[i] : 0; };
+    const auto until_nul = [](std::string_view text) { return text.substr(0, text.find('\0')); };
+    std::string characters = "() ";
+    if (at(3) == 0) characters += locale.thousands_separator.bytes[0];
+    else if (at(3) != 1) characters += static_cast<char>(at(3));
+    if (at(4) > 2) characters += static_cast<char>(at(4));
+    // Positive sign, negative sign and currency symbol: 0 the locale's, 1 to
+    // 22 the next that many bytes of the string pool, else the byte itself.
+    const std::string_view from_locale[] = {locale.positive_sign.view(), locale.negative_sign.view(),
+                                            locale.currency_symbol.view()};
+    constexpr size_t kPool = 8;
+    constexpr unsigned char kMaxPoolLength = 22;
+    size_t pool = kPool;
+    for (size_t k = 0; k < 3; ++k) {
+        const unsigned char byte = at(5 + k);
+        if (byte == 0) {
+            characters += until_nul(from_locale[k]);
+        } else if (byte <= kMaxPoolLength) {
+            for (size_t i = 0; i < byte; ++i) characters += static_cast<char>(at(pool + i));
+            pool += byte;
+        } else {
+            characters += static_cast<char>(byte);
+        }
+    }
+    return characters;
+}
+
 }  // namespace
 
 bool character_valid(unsigned char kind, char32_t ch, const LocaleBlock& locale, std::string_view from_mask,
@@ -271,7 +303,12 @@ void paste_check(FieldMessage& f) {
     }
     // A single-line edit takes the first line only.
     if (f.c.type() != panel::kControlMultiLine) text.resize(std::min(text.size(), text.find_first_of("\r\n")));
-    const std::string from_mask = mask_characters(f);
+    std::string from_mask = mask_characters(f);
+    if (numeric_kind(f.c.format_kind)) {
+        const std::span<const unsigned char> mask =
+            f.c.mask_number != 0 ? mask_text(f.panel, f.c.mask_number) : std::span<const unsigned char>();
+        from_mask += amount_display_characters(mask, f.global().locale);
+    }
     std::string_view refusal;
     bool refused = false;
     each_character(text, [&](char32_t ch, int) {

@@ -145,7 +145,7 @@ void add_edit_menu_actions(std::vector<Candidate>& out, const Sim& s, int index)
                 Control& c = s.controls[static_cast<size_t>(index)];
                 if (!c.text_known || !c.selection_known) return false;
                 const bool selected = c.anchor != c.caret;
-                auto takes = [&c](char ch) { return accepted(c, ch); };
+                auto takes = [&c](char ch) { return takes_pasted(c, ch); };
                 auto fits = [](const Control& c) { return text_fits(c); };
                 bool ok = true;
                 if (an == "Copy" || an == "Cut" || an == "Delete") {

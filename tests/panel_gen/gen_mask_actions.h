@@ -215,7 +215,7 @@ void add_mask_actions(std::vector<Candidate>& out, const Sim& s, int index) {
         const std::string k = key;
         out.push_back([=](Sim& s, Rng&, Act& a) {
             Control& c = s.controls[static_cast<size_t>(index)];
-            return edit_key(s, c, k, a, [&c](char ch) { return mask_accepts(c, ch); }, reads_back);
+            return edit_key(s, c, k, a, [&c](char ch) { return mask_takes_pasted(c, ch); }, reads_back);
         });
     }
 }

@@ -559,6 +559,17 @@ bool mask_accepts(const Control& c, char ch) {
     return true;
 }
 
+// A character an amount field takes in a paste: besides what it takes typed,
+// what its display adds to the digits (the thousands separator, "+", "$",
+// parentheses, blanks, a fill character), as an amount copied from a field.
+bool mask_takes_pasted(const Control& c, char ch) {
+    if (mask_accepts(c, ch)) return true;
+    if (!numeric_format(c.format)) return false;
+    const unsigned char sep = masks_model::byte_at(c.mask, 3), fill = masks_model::byte_at(c.mask, 4);
+    return ch == '(' || ch == ')' || ch == ' ' || ch == '+' || ch == '$' || (sep == 0 && ch == ',') ||
+           (sep > 1 && ch == static_cast<char>(sep)) || (fill > 2 && ch == static_cast<char>(fill));
+}
+
 Control draw_masked_edit(Rng& rng) {
     const std::vector<MaskedKind>& kinds = masked_kinds();
     const MaskedKind& k = kinds[static_cast<size_t>(pick(rng, static_cast<int>(kinds.size())))];

@@ -393,6 +393,13 @@ bool accepted(const Control& c, char ch) {
     return true;
 }
 
+// A character the field takes in a paste: an amount also takes what the
+// locale's display of it adds ("," "+" "$", parentheses, blanks).
+bool takes_pasted(const Control& c, char ch) {
+    if (c.numeric && (ch == ',' || ch == '$' || ch == '(' || ch == ')' || ch == ' ')) return true;
+    return accepted(c, ch);
+}
+
 int count_significant(const Control& c) {
     int n = 0;
     for (char ch : c.text) n += significant(c, ch);
@@ -404,6 +411,9 @@ int count_significant(const Control& c) {
 bool text_fits(const Control& c) {
     if (static_cast<int>(c.text.size()) > c.length) return false;
     if (c.numeric) {
+        // The model reads an amount of digits, a point and a sign only (a
+        // pasted "," or "$" it does not follow).
+        if (c.text.find_first_not_of("0123456789.+-") != std::string::npos) return false;
         const size_t dot = c.text.find('.');
         if (dot != std::string::npos && (c.decimals == 0 || c.text.find('.', dot + 1) != std::string::npos))
             return false;
@@ -822,7 +832,7 @@ void add_control_actions(std::vector<Candidate>& out, const Sim& s, int index, b
                 const std::string k = key;
                 out.push_back([=](Sim& s, Rng&, Act& a) {
                     Control& c = s.controls[static_cast<size_t>(index)];
-                    return edit_key(s, c, k, a, [&c](char ch) { return accepted(c, ch); }, [&s, &k](const Control& c) {
+                    return edit_key(s, c, k, a, [&c](char ch) { return takes_pasted(c, ch); }, [&s, &k](const Control& c) {
                         if (k == "Back" && has_option(c, kOptImmediateHot)) s.option_event = static_cast<int16_t>(1000 + c.field);
                         return k != "Ctrl+V" || text_fits(c);
                     });

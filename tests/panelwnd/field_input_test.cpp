@@ -1458,6 +1458,100 @@ TEST_F(FieldInputTest, APasteIsCheckedAsTypingIs) {
     call(p, kActionClose);
 }
 
+// An amount pasted as a field shows it (a thousands separator, a currency
+// symbol, parentheses, a blank) goes in, and is read back as the amount; a
+// letter among its characters is still refused whole.
+TEST_F(FieldInputTest, AnAmountPastedAsAFieldShowsItGoesIn) {
+    struct Case {
+        const char* pasted;
+        const char* shown;  // the field's text after the paste
+        const char* value;  // its value after the field is left
+    };
+    const Case cases[] = {
+        {"1,234.50", "1,234.50", "0123450"},
+        {"$ (12.00)", "$ (12.00)", "000120p"},
+        {"1,234a", "0.00", "       "},
+    };
+    PanelBuilder b("AMOUNTS", kPanelPopup);
+    b.title({"Amounts"}).working_set(1).window(10, 10, 160, 60).fields(2);
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 7, .format_kind = 2});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        Panel p{b.build()};
+        call(p, kActionDisplayReturn);
+        ASSERT_TRUE(win::OpenClipboard(0));
+        win::EmptyClipboard();
+        const std::string text = c.pasted;
+        win::HANDLE block = win::GlobalAlloc(win::GMEM_MOVEABLE, static_cast<uint32_t>(text.size() + 1));
+        std::memcpy(qvplat::address_pointer(block), text.c_str(), text.size() + 1);
+        win::SetClipboardData(win::CF_TEXT, block);
+        win::CloseClipboard();
+        win::HWND amount = win::GetDlgItem(p.window(), 101);
+        win::SetFocus(amount);
+        win::SendMessageA(amount, win::WM_CHAR, 0x16, 0);
+        EXPECT_EQ(shown(p, 101), c.shown);
+        win::SetFocus(win::GetDlgItem(p.window(), 102));
+        EXPECT_EQ(value(p, 1, 7), c.value);
+        call(p, kActionClose);
+    }
+}
+
+// A combo box's edit given a text its field cannot store (an invalid date, hex
+// digits that are no whole bytes, a minus in an amount that keeps no sign):
+// the field keeps its value and the box shows it again, and the person is
+// told as in an edit.
+TEST_F(FieldInputTest, AComboBoxTextItsFieldCannotStoreIsRefusedAsInAnEdit) {
+    struct Case {
+        const char* what;
+        unsigned char kind;
+        std::string mask;
+        std::string value;
+        const char* typed;
+        const char* told;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"date", 'N', "", "12312005", "13/45/2005", "Invalid date or time", "12/31/2005"},
+        {"hexadecimal", 'H', "", std::string("AB\0\0", 4), "414", "Hexadecimal digits only, two for each byte",
+         "41 42 00 00 "},
+        {"unsigned amount", 0, std::string("\x20\0\0\0\0\0\0\0", 8), "0012", "-5",
+         "Negative values are not allowed in this field", "12"},
+    };
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto length = static_cast<int16_t>(c.value.size());
+        PanelBuilder b("CREFUSE", kPanelPopup);
+        b.title({"Combo"}).working_set(1).window(10, 10, 200, 90).fields(2);
+        const int mask = c.mask.empty() ? 0 : b.add_mask(c.mask);
+        b.add_control({.type = kControlComboBox, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 60,
+                       .style = kTabStop | 0x0002, .value_length = length, .data_length = 2 + 1 + length,
+                       .extension = list_descriptor(1, length), .format_kind = c.kind,
+                       .mask_number = static_cast<unsigned char>(mask)});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 70, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+        Panel p{b.build()};
+        put_list(p.items, 1, {c.value}, length, "");
+        std::memcpy(p.items.panel4.data() + p.items.values[0], c.value.data(), c.value.size());
+        call(p, kActionDisplayReturn);
+        qvplat::clear_message_box_journal();
+        script(std::string("click 101\nkey Home\nkey Shift+End\ntext \"") + c.typed + "\"\nclick 102\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(value(p, 1, c.value.size()), c.value);
+        std::vector<qvplat::MessageBoxEntry> boxes = qvplat::message_box_journal();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.told);
+        EXPECT_EQ(shown(p, 101), c.shown) << "the box shows the value it keeps";
+        call(p, kActionClose);
+    }
+}
+
 // A warning shown in a box sends the focus back to the field just left (HOT
 // fields without autoskip, a popup without a status bar). The
 // Tab that was on its way to the next field is undone by the run time, not

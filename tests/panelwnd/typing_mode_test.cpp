@@ -95,5 +95,59 @@ TEST_F(TypingModeTest, OvertypeReplacesACharacterBeyondAsciiWhole) {
     call(over, kActionClose);
 }
 
+// Insert switches between insert and overtype; Ctrl+Insert and Shift+Insert
+// (an edit's copy and paste keys) do not: a character typed after them goes
+// between the others, none is lost.
+TEST_F(TypingModeTest, InsertWithCtrlOrShiftKeepsInsertMode) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    struct Case {
+        const char* keys;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"key Ctrl+Insert\n", "9123"},
+        {"key Shift+Insert\n", "9123"},
+        {"key Insert\n", "923 "},  // last: the mode it leaves is overtype
+    };
+    for (const Case& k : cases) {
+        PanelBuilder b("INSKEYS", kPanelPopup);
+        Panel p = one_field("INSKEYS", kNoAutoskip, 0, b);
+        std::memcpy(p.items.panel4.data() + p.items.values[0], "123 ", 4);
+        call(p, kActionDisplayReturn);
+        script(std::string("click 101\nkey Home\n") + k.keys + "text \"9\"\nclick 102\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 77) << k.keys;
+        EXPECT_EQ(field(p), k.field) << k.keys;
+        call(p, kActionClose);
+    }
+}
+
+// The older clipboard keys of a field: Ctrl+Insert copies, Shift+Insert
+// pastes (through the field's paste check), Shift+Delete cuts.
+TEST_F(TypingModeTest, InsertAndDeleteWithShiftOrCtrlCopyCutAndPaste) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    struct Case {
+        const char* keys;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"key Shift+End\nkey Ctrl+Insert\nkey End\nkey Shift+Insert\n", "1212"},
+        {"key Shift+End\nkey Shift+Delete\ntext \"9\"\nkey Shift+Insert\n", "912 "},
+    };
+    for (const Case& k : cases) {
+        PanelBuilder b("CLIPKEYS", kPanelPopup);
+        Panel p = one_field("CLIPKEYS", kNoAutoskip, 0, b);
+        std::memcpy(p.items.panel4.data() + p.items.values[0], "12  ", 4);
+        call(p, kActionDisplayReturn);
+        script(std::string("click 101\nkey Home\n") + k.keys + "click 102\n");
+        call(p, kActionDisplay);
+        EXPECT_EQ(p.event(), 77) << k.keys;
+        EXPECT_EQ(field(p), k.field) << k.keys;
+        call(p, kActionClose);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest

@@ -331,7 +331,13 @@ LRESULT key_down(Window& w, EditState& e, WPARAM key) {
             if ((w.style & ES_MULTILINE) && e.dialog_mode && !ctrl)
                 send(w.parent, WM_NEXTDLGCTL, shift ? 1 : 0, 0);
             return 0;
+        case VK_INSERT:
+            // The older clipboard keys: Ctrl+Insert copies, Shift+Insert pastes.
+            if (ctrl && !shift) return send(w.handle, WM_COPY, 0, 0);
+            if (shift && !ctrl) return send(w.handle, WM_PASTE, 0, 0);
+            return 0;
         case VK_DELETE:
+            if (shift && !ctrl) return send(w.handle, WM_CUT, 0, 0);  // Shift+Delete cuts
             if (w.style & ES_READONLY) return 0;
             if (e.anchor == e.caret) {
                 if (e.caret >= n) return 0;
