@@ -23,7 +23,8 @@
 //
 // The type is upper-cased when read. The folder and the MAIN panel's name
 // (the help files' base name) are drawn with bytes above 0x7F (UTF-8) and
-// with blanks; the stand-in application registered with the desktop through
+// with blanks, and the files at times named in lower case (the help finds
+// them and names the file found); the stand-in application registered with the desktop through
 // the XDG variables gets the page by "%u", "%f", no field code, or is not
 // registered. F1 takes the text typed into the focused field first, as
 // with the keys' F1 (gen_keys.h).
