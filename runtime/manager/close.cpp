@@ -7,6 +7,7 @@
 
 #include "qvplat/files.h"
 #include "qvplat/memory.h"
+#include "qvplat/paths.h"
 #include "qvplat/shell_ui.h"
 #include "qvplat/utf8.h"
 #include "qvplat/ui_journal.h"
@@ -165,6 +166,17 @@ bool file_exists(const std::string& name) {
     return true;
 }
 
+// The help file `name` as the disk names it, or "" when there is none. The
+// name is built from panel names, which programs write upper-cased: the file
+// is found whatever the case of its letters and of its folders' (as an
+// image control finds its picture), and the help opens the file found.
+std::string help_file(const std::string& name) {
+    const std::string native = qvplat::native_path(name);
+    const std::string found = qvplat::find_ignoring_case(native);
+    const std::string file = found.empty() || found == native ? name : found;
+    return file_exists(file) ? file : std::string();
+}
+
 void help_file_missing(std::string_view kind, const std::string& name, size_t room) {
     std::string line3 = "\rError:\t";
     line3 += kind;
@@ -220,15 +232,17 @@ void open_help(int16_t event) {
         static const uint32_t commands[] = {win::HELP_CONTENTS, win::HELP_FINDER, win::HELP_FINDER,
                                             win::HELP_PARTIALKEY, win::HELP_HELPONHELP};
         if (index == 0 || index == 1 || index == 4) key.clear();
-        std::string file = folder + base + suffix + ".HLP";
-        if (!file_exists(file)) return help_file_missing("WinHelp file ", file, 179);
+        const std::string wanted = folder + base + suffix + ".HLP";
+        const std::string file = help_file(wanted);
+        if (file.empty()) return help_file_missing("WinHelp file ", wanted, 179);
         if (g.winhelp_state.bytes[0] == 0) g.winhelp_state.set("A");
         api_sized<qv::entry::sized::QX_WINHELP>({{3, file.size() + 1}, {5, key.size() + 1}}, g.main_window.get(),
                                                 file.c_str(), commands[index], key.c_str());
     } else if (type == "CHM" || type == "CHC") {
         static const int commands[] = {1, 2, 3, 1, 1};
-        std::string file = folder + base + suffix + ".CHM";
-        if (!file_exists(file)) return help_file_missing("HTML Help file ", file, 177);
+        const std::string wanted = folder + base + suffix + ".CHM";
+        const std::string file = help_file(wanted);
+        if (file.empty()) return help_file_missing("HTML Help file ", wanted, 177);
         if (g.html_help_cookie.get() == 0) {
             g.html_help_cookie.set(1);
             qvplat::journal_ui("help", {"HtmlHelp", "HH_INITIALIZE"});
@@ -240,8 +254,9 @@ void open_help(int16_t event) {
     } else if (type == "HTM") {
         // The page is a place in the file: the fragment is no part of the
         // file looked for.
-        std::string file = folder + topic + suffix + ".HTM";
-        if (!file_exists(file)) return help_file_missing("HTML file ", file, 180);
+        const std::string wanted = folder + topic + suffix + ".HTM";
+        const std::string file = help_file(wanted);
+        if (file.empty()) return help_file_missing("HTML file ", wanted, 180);
         std::string refusal;
         if (!open_document("htmlfile", file + "#FT" + number, refusal)) help_not_opened("HTML file ", file, refusal);
     } else if (type == "URL") {

@@ -23,7 +23,8 @@
 //
 // The type is upper-cased when read. The folder and the MAIN panel's name
 // (the help files' base name) are drawn with bytes above 0x7F (UTF-8) and
-// with blanks; the stand-in application registered with the desktop through
+// with blanks, and the files at times named in lower case (the help finds
+// them and names the file found); the stand-in application registered with the desktop through
 // the XDG variables gets the page by "%u", "%f", no field code, or is not
 // registered. F1 takes the text typed into the focused field first, as
 // with the keys' F1 (gen_keys.h).
@@ -79,6 +80,11 @@ void draw_help(Program& p, Sim& s, bool at_display) {
     static const int kHandlers[] = {0, 1, 1, 2, 3};
     h.handler = kHandlers[pick(rng, 5)];
     if (url && h.handler == 2) h.handler = 1;
+    // Files named in lower case: the help finds them as Windows does and
+    // opens the file found.
+    if (chance(rng, 25))
+        for (std::string& file : h.files)
+            for (char& ch : file) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
     p.help = s.help = h;
     p.log += "help: type [" + help_type_name(h.type) + "], MAIN panel " + h.main_name + ", " +
              (url ? "address " : "folder ") + h.folder + (h.files.empty() ? ", no file" : ", files " + h.files[0] + " ...") +
@@ -114,11 +120,19 @@ std::vector<std::string> help_request(const Help& h, int16_t event, const std::s
     char digits[8];
     std::snprintf(digits, sizeof digits, "%04d", number);
     const int index = event - kEventHelpContents;  // 0 contents, 1 index, 2 search, 3 key, 4 help on help
-    // The file looked for, and the box when it is missing.
-    auto missing = [&](const std::string& file) {
-        if (std::find(h.files.begin(), h.files.end(), file) != h.files.end()) return false;
+    // The file looked for as the folder names it ("" when it is missing),
+    // and the box when it is missing.
+    auto on_disk = [&](const std::string& file) {
+        auto same = [&](const std::string& made) {
+            return made.size() == file.size() &&
+                   std::equal(made.begin(), made.end(), file.begin(), [](char a, char b) {
+                       return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                   });
+        };
+        auto made = std::find_if(h.files.begin(), h.files.end(), same);
+        if (made != h.files.end()) return *made;
         outcome = "file missing: box";
-        return true;
+        return std::string();
     };
     auto not_found = [](const std::string& kind, const std::string& file) {
         return std::vector<std::string>{"B" + kind + "<folder>" + file + " not found."};
@@ -133,21 +147,24 @@ std::vector<std::string> help_request(const Help& h, int16_t event, const std::s
     if (type == "HLP") {
         static const char* const kCommands[] = {"0x3", "0xB", "0xB", "0x105", "0x4"};
         const std::string file = h.main_name + kHelpSuffix + ".HLP";
-        if (missing(file)) return not_found("WinHelp file ", file);
+        const std::string found = on_disk(file);
+        if (found.empty()) return not_found("WinHelp file ", file);
         outcome = "help called";
-        return {"JWinHelp\t<folder>" + file + "\t" + kCommands[index]};
+        return {"JWinHelp\t<folder>" + found + "\t" + kCommands[index]};
     }
     if (type == "CHM" || type == "CHC") {
         static const char* const kCommands[] = {"1", "2", "3", "1", "1"};
         const std::string file = h.main_name + kHelpSuffix + ".CHM";
-        if (missing(file)) return not_found("HTML Help file ", file);
+        const std::string found = on_disk(file);
+        if (found.empty()) return not_found("HTML Help file ", file);
         outcome = "help called";
-        return {"JHtmlHelp\t" + std::string(kCommands[index]) + "\t<folder>" + file + "::/" + topic +
+        return {"JHtmlHelp\t" + std::string(kCommands[index]) + "\t<folder>" + found + "::/" + topic +
                 (type == "CHM" ? kHelpSuffix : "") + ".HTM" + (number > 0 ? std::string("#FT") + digits : "")};
     }
     if (type == "HTM") {
-        const std::string page = topic + kHelpSuffix + ".HTM";
-        if (missing(page)) return not_found("HTML file ", page);
+        const std::string wanted = topic + kHelpSuffix + ".HTM";
+        const std::string page = on_disk(wanted);
+        if (page.empty()) return not_found("HTML file ", wanted);
         return opened({"Jdocument\thtmlfile\topen\t<folder>" + page + "#FT" + digits},
                       h.handler == 2 ? "<folder>" + page : "<url>" + page + "#FT" + digits,
                       "HTML file <folder>" + page + " could not be opened.");

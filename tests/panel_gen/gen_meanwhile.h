@@ -54,7 +54,9 @@ inline Program generate_meanwhile(uint64_t seed) {
     using namespace qv::panel;
     std::mt19937_64 rng(seed * 0x2545F4914F6CDD1Dull + 11);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
-    static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "a", "12"};
+    // Two words beyond ASCII: their characters take two and three bytes of a field.
+    static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over",
+                                         "lazy", "dog", "a", "12", "\xc3\xa9t\xc3\xa9", "\xe2\x82\xac" "5"};
     Program p;
     p.seed = seed;
     p.mode = static_cast<char>('1' + pick(3));

@@ -11,8 +11,11 @@
 // skipped anywhere else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "qvplat/message_box.h"
 #include "qvplat/ui_journal.h"
@@ -46,6 +49,25 @@ bool above(win::HWND a, win::HWND b) {
     return false;
 }
 
+// xdotool's keys for a word: a character by itself, or by its key name
+// (the blank, the words' characters beyond ASCII).
+Steps keys_of(const std::string& word) {
+    static const std::pair<std::string_view, const char*> kNamed[] = {
+        {" ", "space"}, {"\xc3\xa9", "eacute"}, {"\xe2\x82\xac", "EuroSign"}};
+    Steps keys;
+    for (size_t i = 0; i < word.size();) {
+        const auto* named = std::find_if(std::begin(kNamed), std::end(kNamed),
+                                         [&](const auto& n) { return word.compare(i, n.first.size(), n.first) == 0; });
+        if (named == std::end(kNamed)) {
+            keys.push_back(std::string(1, word[i++]));
+            continue;
+        }
+        keys.push_back(named->second);
+        i += named->first.size();
+    }
+    return keys;
+}
+
 // The script's steps as xdotool's: a click in the middle of a control, a
 // word a key each 150 ms, the timer's second a pause of 1.3 s.
 Steps at_display(const std::vector<std::string>& lines, win::HWND panel) {
@@ -54,9 +76,7 @@ Steps at_display(const std::vector<std::string>& lines, win::HWND panel) {
         if (line.rfind("click ", 0) == 0) {
             steps = steps + click_at(on_screen(win::GetDlgItem(panel, std::stoi(line.substr(6)))));
         } else if (line.rfind("text ", 0) == 0) {
-            Steps keys{"key", "--delay", "150"};
-            for (char ch : line.substr(6, line.size() - 7)) keys.push_back(ch == ' ' ? "space" : std::string(1, ch));
-            steps = steps + keys;
+            steps = steps + Steps{"key", "--delay", "150"} + keys_of(line.substr(6, line.size() - 7));
         } else if (line.rfind("wait ", 0) == 0) {
             steps = steps + Steps{"sleep", "1.3"};
         }

@@ -198,7 +198,7 @@ struct Help {
     std::string type;       // the MAIN panel's help type as written (3 bytes)
     std::string main_name;  // the MAIN panel's name: the base name of its help files
     std::string folder;     // the help folder's name; the help address for "URL"
-    std::vector<std::string> files;  // the help files made in the folder
+    std::vector<std::string> files;  // the help files made in the folder (at times with lower-case letters)
     int handler = 0;        // the desktop's application for pages: 0 none, 1 "%u", 2 "%f", 3 no field code
 };
 
