@@ -4,6 +4,7 @@
 // source program.
 #include "precompiler/analysis/scanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "precompiler/analysis/condition_names.h"
@@ -68,6 +69,14 @@ Scanner::Stage Scanner::start_program() {
     std::memset(reinterpret_cast<unsigned char*>(state_) + offsetof(PhaseStateBlock, r246), 0, 14);
     std::memset(&state_->decimal_comma, '0', 12);
     state_->currency_sign = '$';
+    // A contained program reads its numbers and pictures under the
+    // DECIMAL-POINT IS COMMA and CURRENCY SIGN of the program that contains
+    // it, as the compiler does.
+    const size_t depth = static_cast<size_t>(std::max<int16_t>(state_->program_depth.get(), 1));
+    if (depth > 1 && depth - 1 <= notations_.size()) {
+        state_->decimal_comma = notations_[depth - 2].decimal_comma;
+        state_->currency_sign = notations_[depth - 2].currency_sign;
+    }
     return Stage::Identification;
 }
 
@@ -127,6 +136,9 @@ Scanner::Stage Scanner::environment() {
     state_->special_names_state = '0';
     if (scan_state_ == scan::kSpecialNames) special_names();
     else state_->special_names_point.set(static_cast<int32_t>(place(static_cast<uint32_t>(state_->special_names_point.get()))));
+    const size_t depth = static_cast<size_t>(std::max<int16_t>(state_->program_depth.get(), 1));
+    notations_.resize(depth);
+    notations_[depth - 1] = {state_->decimal_comma, state_->currency_sign};
     if (state_->switch_i != '2') state_->switch_i = '1';
     state_->io_state = '0';
     input_output();

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "precompiler/analysis/channel.h"
 #include "precompiler/common/phase_blocks.h"
@@ -176,6 +177,14 @@ private:
     bool file_piece_open_ = false;   // an FD entry is being captured into the FILE SECTION text
     uint32_t file_piece_ = 0;        // the piece in hand of the FILE SECTION text
     bool header_classified_ = false; // the WORKING-STORAGE header's scan classified what follows it
+    // The DECIMAL-POINT and CURRENCY settings of each program open around
+    // the one in hand, by depth (the outermost first), for its contained
+    // programs.
+    struct Notation {
+        char decimal_comma;
+        char currency_sign;
+    };
+    std::vector<Notation> notations_;
 };
 
 }  // namespace ybrw::analysis

@@ -147,14 +147,16 @@ int parse(int argc, char** argv, Options& o) {
 }
 
 // A path as the command-line text writes it: backslashes for slashes, and
-// the shorter of the absolute and the relative form.
+// the shorter of the absolute and the relative form. The relative form is
+// made from the names alone: a symbolic link (the short name of an input)
+// stays the link, not the file it leads to.
 std::string text_form(const std::string& path) {
     namespace fs = std::filesystem;
     std::string best = path;
     std::error_code ec;
     fs::path absolute = fs::absolute(path, ec);
     if (!ec) {
-        fs::path relative = fs::proximate(absolute, fs::current_path(ec), ec);
+        fs::path relative = absolute.lexically_proximate(fs::current_path(ec));
         if (!ec && !relative.empty() && relative.string().size() < best.size()) best = relative.string();
     }
     std::replace(best.begin(), best.end(), '/', '\\');
@@ -184,10 +186,10 @@ public:
     // link to the path (the input, which the input pass opens by its slot).
     std::string name_for(const std::string& path, const std::string& placeholder, bool link, std::string* error) {
         std::string text = text_form(path);
-        if (text.size() <= kSlotChars) return text;
+        if (fits_slot(text)) return text;
         if (!make_folder(error)) return {};
         std::string leaf = std::filesystem::path(path).filename().string();
-        if (!link || leaf.size() > 40) leaf = placeholder;
+        if (!link || leaf.size() > 40 || !fits_slot(leaf)) leaf = placeholder;
         std::filesystem::path short_path = std::filesystem::path(folder_) / leaf;
         if (link) {
             std::error_code ec;
@@ -198,8 +200,9 @@ public:
             }
         }
         text = text_form(short_path.string());
-        if (text.size() > kSlotChars) {
-            *error = "the file name " + path + " is too long, and so is the temporary folder " + folder_;
+        if (!fits_slot(text)) {
+            *error = "the file name " + path + " cannot be named for the input pass, nor can the temporary folder " +
+                     folder_ + " (too long, or a blank, comma, semicolon or [ in it)";
             return {};
         }
         return text;
@@ -217,6 +220,14 @@ public:
 private:
     static constexpr size_t kSlotChars = 79;
     std::string folder_;
+
+    // A name the command-line text passes whole into a name slot: it fits
+    // the slot and holds none of the characters that end a name there (a
+    // blank, a comma, a semicolon) or take the default extension's place (a
+    // square bracket).
+    static bool fits_slot(const std::string& text) {
+        return text.size() <= kSlotChars && text.find_first_of(" ,;[") == std::string::npos;
+    }
 
     bool make_folder(std::string* error) {
         if (!folder_.empty()) return true;

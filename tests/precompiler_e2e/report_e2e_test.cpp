@@ -149,6 +149,10 @@ const char* const kCases[] = {
     // A GLOBAL report with sums printed from contained programs under their
     // container's alphabet.
     "collating_global_requests",
+    // A contained program's report under its container's DECIMAL-POINT IS
+    // COMMA, which holds for the contained program too: 2,0 in a SOURCE
+    // expression is a number there (kVariants).
+    "nested_decimal_comma",
     // Double-byte fields (G and N pictures) between their shift bytes.
     "double_byte",
     // Styled and double-byte fields under PRESENT WHEN, ABSENT WHEN and
@@ -699,6 +703,15 @@ const Variant kVariants[] = {
      "       OBJECT-COMPUTER. LINUX\n           PROGRAM COLLATING SEQUENCE IS AL.\n"
      "       SPECIAL-NAMES.\n           ALPHABET AL IS \"C\", \"B\", \"A\".\n",
      nullptr, nullptr, "global_requests"},
+    {"nested_decimal_comma", "global_counters_inner", "       PROGRAM-ID. OUTER.\n       ENVIRONMENT DIVISION.\n",
+     "       PROGRAM-ID. OUTER.\n       ENVIRONMENT DIVISION.\n       CONFIGURATION SECTION.\n"
+     "       SPECIAL-NAMES.\n           DECIMAL-POINT IS COMMA.\n",
+     "       REPORT SECTION.\n       RD  OWN-LIST.\n       01  OWN-D TYPE DETAIL LINE PLUS 1.\n"
+     "           02  COLUMN 1  PIC Z9 SOURCE W-N.",
+     "       WORKING-STORAGE SECTION.\n       01  W-ONE        PIC 9V9 VALUE 1,0.\n"
+     "       REPORT SECTION.\n       RD  OWN-LIST.\n       01  OWN-D TYPE DETAIL LINE PLUS 1.\n"
+     "           02  COLUMN 1  PIC Z9 SOURCE W-N * 2,0 - W-N * W-ONE.",
+     "global_counters_inner"},
     // The container's CLOSE calls the handler after the contained program's
     // requests entered the container.
     {"nested_global_handler", "nested_global", "ORGANIZATION IS LINE SEQUENTIAL", "MODE IS PRNT"},

@@ -258,6 +258,24 @@ TEST_F(Ybrw, AnyPathCanBeNamedWithTheDriverOptions) {
             << entry.path();
 }
 
+// Short paths holding what the command-line text reads as separators (a
+// blank, a comma, a semicolon) or as the place of an extension (a square
+// bracket): named with the driver options, they reach the input pass and the
+// library whole.
+TEST_F(Ybrw, PathsWithSeparatorsCanBeNamedWithTheDriverOptions) {
+    sources();
+    for (const std::string folder : {"my sources", "a,b", "x;y", "v[2]"}) {
+        SCOPED_TRACE(folder);
+        fs::create_directories(dir / folder);
+        fs::copy_file(dir / "hello.cob", dir / folder / "hel lo.cob", fs::copy_options::overwrite_existing);
+        const std::string out = folder + "/out put.cbl", listing = folder + "/the listing.lst";
+        auto r = ybrw({"--input", folder + "/hel lo.cob", "--output", out, "--listing", listing});
+        ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+        EXPECT_EQ(compile_and_run(dir / out), kHelloOutput);
+        EXPECT_NE(read_file(dir / listing).find("O r i g i n a l   S o u r c e"), std::string::npos);
+    }
+}
+
 // The target computer from the environment: every value the environment
 // may name gives a CONFIGURATION SECTION that cobc compiles, the name
 // written as a word (a "/" in it becomes a hyphen).
