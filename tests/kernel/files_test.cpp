@@ -56,6 +56,10 @@ TEST_F(FilesTest, PlatformFileFunctionsOnRealFiles) {
     DWORD n = 0;
     ASSERT_TRUE(WriteFile(h, "hello world", 11, &n, nullptr));
     EXPECT_EQ(n, 11u);
+    char back[4];
+    EXPECT_FALSE(ReadFile(h, back, sizeof back, &n, nullptr)) << "opened for writing only";
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(n, 0u);
     FILETIME when{};
     when.low.set(0);
     when.high.set(0);
@@ -88,6 +92,11 @@ TEST_F(FilesTest, PlatformFileFunctionsOnRealFiles) {
     std::string c = (home_.path() / "c.txt").string();
     ASSERT_TRUE(MoveFileA(a.c_str(), c.c_str()));
     EXPECT_EQ(read_file(c), "hello world");
+    HANDLE reading = CreateFileA(c.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+    ASSERT_NE(reading, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(WriteFile(reading, "x", 1, &n, nullptr)) << "opened for reading only";
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(CloseHandle(reading));
 
     WIN32_FIND_DATAA found{};
     HANDLE find = FindFirstFileA((home_.path() / "*.TXT").c_str(), &found);

@@ -48,6 +48,11 @@ BOOL fail(DWORD code) {
 
 BOOL fail_errno(const char* path = nullptr) { return fail(qvplat::error_from_errno(errno, path)); }
 
+// A read or write on a live handle that the system refuses as a bad
+// descriptor: the handle was opened without that access, which Windows
+// reports as access denied, not as an invalid handle.
+BOOL fail_transfer() { return errno == EBADF ? fail(ERROR_ACCESS_DENIED) : fail_errno(); }
+
 void put_filetime(FILETIME* out, uint64_t value) {
     if (!out) return;
     out->low.set(static_cast<uint32_t>(value));
@@ -244,7 +249,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD to_read, DWORD* read, OVERLAPPED*
         ssize_t n = overlapped ? ::pread(object->fd, at, to_read - got, offset + static_cast<off_t>(got))
                                : ::read(object->fd, at, to_read - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail_errno();
+        if (n < 0) return fail_transfer();
         if (n == 0) break;
         got += static_cast<size_t>(n);
     }
@@ -266,7 +271,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD to_write, DWORD* written, 
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (written) *written = static_cast<DWORD>(done);
-            return fail_errno();
+            return fail_transfer();
         }
         done += static_cast<size_t>(n);
     }
