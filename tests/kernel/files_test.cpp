@@ -87,6 +87,12 @@ TEST_F(FilesTest, PlatformFileFunctionsOnRealFiles) {
     ASSERT_TRUE(CopyFileA(a.c_str(), b.c_str(), 1));
     EXPECT_FALSE(CopyFileA(a.c_str(), b.c_str(), 1));
     EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+    // A copy onto the file itself, by another spelling of its name, is
+    // refused and leaves it whole.
+    const std::string a_again = (home_.path() / "." / "a.txt").string();
+    EXPECT_FALSE(CopyFileA(a.c_str(), a_again.c_str(), 0));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(read_file(a), "hello world");
     EXPECT_FALSE(MoveFileA(a.c_str(), b.c_str())) << "a move never replaces";
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
     std::string c = (home_.path() / "c.txt").string();

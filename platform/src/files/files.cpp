@@ -107,6 +107,16 @@ BOOL copy_file(const std::string& from, const std::string& to, bool fail_if_exis
         ::close(in);
         return fail(ERROR_ACCESS_DENIED);
     }
+    // The target named by another spelling of the source's name (a link, a
+    // "./" or ".." in the path) is the source itself: truncating it would
+    // empty the file before a byte is read. Windows refuses such a copy, the
+    // source being open for reading only.
+    struct stat target {};
+    if (!fail_if_exists && ::stat(to.c_str(), &target) == 0 && target.st_dev == st.st_dev &&
+        target.st_ino == st.st_ino) {
+        ::close(in);
+        return fail(ERROR_SHARING_VIOLATION);
+    }
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (fail_if_exists ? O_EXCL : 0),
                      st.st_mode & 07777);
     if (out < 0) {
