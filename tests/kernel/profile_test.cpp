@@ -70,6 +70,18 @@ TEST_F(ProfileTest, NamesMatchWithoutCaseBeyondAscii) {
     EXPECT_EQ(read_file(ini()), "[Param\xC3\xA8tres]\r\nCl\xC3\xA9=neu\r\n");
 }
 
+// A file saved with the UTF-8 byte order mark (as Windows editors write
+// UTF-8) has its first section like any other; a write keeps the mark.
+TEST_F(ProfileTest, AByteOrderMarkIsNoPartOfTheFirstSection) {
+    write_file(ini(), "\xEF\xBB\xBF[Colours]\r\nBack=Blue\r\n");
+    EXPECT_EQ(get("Colours", "Back"), "Blue");
+    char list[32];
+    DWORD n = GetPrivateProfileStringA(nullptr, nullptr, "", list, sizeof list, ini().c_str());
+    EXPECT_EQ(std::string(list, n), std::string("Colours\0", 8));
+    ASSERT_TRUE(WritePrivateProfileStringA("Colours", "Fore", "Red", ini().c_str()));
+    EXPECT_EQ(read_file(ini()), "\xEF\xBB\xBF[Colours]\r\nBack=Blue\r\nFore=Red\r\n");
+}
+
 TEST_F(ProfileTest, WritesKeepOtherLinesAndFollowTheDeleteRules) {
     write_file(ini(), "[A]\r\nk1=v1\r\n; keep me\r\n\r\n[B]\r\nk=v\r\n");
     EXPECT_TRUE(WritePrivateProfileStringA("A", "k2", "v2", ini().c_str()));
