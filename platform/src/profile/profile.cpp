@@ -15,6 +15,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -310,6 +312,10 @@ bool replace_file(const std::string& path, int locked_fd, const std::string& tex
 template <typename Edit>
 win::BOOL rewrite(const char* file, bool create, Edit&& edit) {
     std::string path = resolve_file(file);
+    // The new text replaces the file by a rename, which would put a regular
+    // file in place of a symbolic link: the file the link names is written.
+    char linked[PATH_MAX];
+    if (::realpath(path.c_str(), linked)) path = linked;
     FileLock lock(path, create);
     if (lock.fd() < 0) {
         if (!create && errno == ENOENT) return 1;  // nothing to delete
