@@ -130,7 +130,7 @@ TEST_F(FilesTest, PlatformFileFunctionsOnRealFiles) {
 // ("[" and "]" are parts of names), "?" stands for one character, UTF-8 or
 // not, and case is ignored beyond ASCII too.
 TEST_F(FilesTest, FindFirstFileMatchesWindowsWildcardsOnly) {
-    for (const char* name : {"help [1].hlp", "h1.hlp", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt"})
+    for (const char* name : {"help [1].hlp", "h1.hlp", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt", "README"})
         write_file(home_.path() / name, "x");
     struct Case {
         const char* pattern;
@@ -143,6 +143,13 @@ TEST_F(FilesTest, FindFirstFileMatchesWindowsWildcardsOnly) {
         {"?t? ?.txt", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt"},
         {"*\xE5\x90\x8D*", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt"},
         {"h?.hlp", "h1.hlp"},
+        // A name without an extension as the DOS rules have it: ".*" at the
+        // end also matches no extension at all (so "*.*" is every file), and
+        // a final "." matches only a name without one.
+        {"READ*.*", "README"},
+        {"readme.*", "README"},
+        {"*.", "README"},
+        {"h1.", nullptr},
     };
     for (const Case& c : cases) {
         WIN32_FIND_DATAA found{};
