@@ -148,7 +148,7 @@ TEST_F(FilesTest, FindFirstFileMatchesWindowsWildcardsOnly) {
         // a final "." matches only a name without one.
         {"READ*.*", "README"},
         {"readme.*", "README"},
-        {"*.", "README"},
+        {"READ*.", "README"},
         {"h1.", nullptr},
     };
     for (const Case& c : cases) {
