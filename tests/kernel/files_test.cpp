@@ -56,6 +56,10 @@ TEST_F(FilesTest, PlatformFileFunctionsOnRealFiles) {
     DWORD n = 0;
     ASSERT_TRUE(WriteFile(h, "hello world", 11, &n, nullptr));
     EXPECT_EQ(n, 11u);
+    char back[4];
+    EXPECT_FALSE(ReadFile(h, back, sizeof back, &n, nullptr)) << "opened for writing only";
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(n, 0u);
     FILETIME when{};
     when.low.set(0);
     when.high.set(0);
@@ -83,11 +87,22 @@ TEST_F(FilesTest, PlatformFileFunctionsOnRealFiles) {
     ASSERT_TRUE(CopyFileA(a.c_str(), b.c_str(), 1));
     EXPECT_FALSE(CopyFileA(a.c_str(), b.c_str(), 1));
     EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+    // A copy onto the file itself, by another spelling of its name, is
+    // refused and leaves it whole.
+    const std::string a_again = (home_.path() / "." / "a.txt").string();
+    EXPECT_FALSE(CopyFileA(a.c_str(), a_again.c_str(), 0));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(read_file(a), "hello world");
     EXPECT_FALSE(MoveFileA(a.c_str(), b.c_str())) << "a move never replaces";
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
     std::string c = (home_.path() / "c.txt").string();
     ASSERT_TRUE(MoveFileA(a.c_str(), c.c_str()));
     EXPECT_EQ(read_file(c), "hello world");
+    HANDLE reading = CreateFileA(c.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+    ASSERT_NE(reading, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(WriteFile(reading, "x", 1, &n, nullptr)) << "opened for reading only";
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(CloseHandle(reading));
 
     WIN32_FIND_DATAA found{};
     HANDLE find = FindFirstFileA((home_.path() / "*.TXT").c_str(), &found);
@@ -115,7 +130,7 @@ TEST_F(FilesTest, PlatformFileFunctionsOnRealFiles) {
 // ("[" and "]" are parts of names), "?" stands for one character, UTF-8 or
 // not, and case is ignored beyond ASCII too.
 TEST_F(FilesTest, FindFirstFileMatchesWindowsWildcardsOnly) {
-    for (const char* name : {"help [1].hlp", "h1.hlp", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt"})
+    for (const char* name : {"help [1].hlp", "h1.hlp", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt", "README"})
         write_file(home_.path() / name, "x");
     struct Case {
         const char* pattern;
@@ -128,6 +143,13 @@ TEST_F(FilesTest, FindFirstFileMatchesWindowsWildcardsOnly) {
         {"?t? ?.txt", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt"},
         {"*\xE5\x90\x8D*", "\xC3\xA9t\xC3\xA9 \xE5\x90\x8D.txt"},
         {"h?.hlp", "h1.hlp"},
+        // A name without an extension as the DOS rules have it: ".*" at the
+        // end also matches no extension at all (so "*.*" is every file), and
+        // a final "." matches only a name without one.
+        {"READ*.*", "README"},
+        {"readme.*", "README"},
+        {"READ*.", "README"},
+        {"h1.", nullptr},
     };
     for (const Case& c : cases) {
         WIN32_FIND_DATAA found{};

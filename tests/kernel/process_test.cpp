@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <sched.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -210,6 +211,28 @@ TEST_F(ProcessTest, ProcessIdIsTheChildsOwnAfterFork) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(::getpid()));
+}
+
+// The computer name is the host's name as Windows derives its NetBIOS name:
+// its first label, upper-cased and cut to 15 characters, so that the rooms
+// callers give (16, or the 32 of the computer-name function) always hold it.
+// Run in a child with a host name of its own, where the system allows one.
+TEST_F(ProcessTest, TheComputerNameFitsTheRoomWindowsGivesIt) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const char host[] = "myapp-deployment-5d4f8b7c9-xkq2zq.example.com";
+        if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(host, sizeof host - 1) != 0) _exit(77);
+        char name[16];
+        DWORD room = sizeof name;
+        const bool ok = GetComputerNameA(name, &room) != 0;
+        _exit(ok && room == 15 && std::string(name) == "MYAPP-DEPLOYMEN" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no host name of its own may be set here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(ProcessTest, ExitProcessEndsWithTheGivenCodeAndNeverWithZero) {

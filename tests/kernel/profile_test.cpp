@@ -7,6 +7,7 @@
 #include "qvplat/profile.h"
 #include "runtime/syscall/profile.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +69,32 @@ TEST_F(ProfileTest, NamesMatchWithoutCaseBeyondAscii) {
     EXPECT_EQ(get("Param\xC3\xA8tres", "Cle"), "dflt");
     ASSERT_TRUE(WritePrivateProfileStringA("PARAM\xC3\x88TRES", "CL\xC3\x89", "neu", ini().c_str()));
     EXPECT_EQ(read_file(ini()), "[Param\xC3\xA8tres]\r\nCl\xC3\xA9=neu\r\n");
+}
+
+// A file saved with the UTF-8 byte order mark (as Windows editors write
+// UTF-8) has its first section like any other; a write keeps the mark.
+TEST_F(ProfileTest, AByteOrderMarkIsNoPartOfTheFirstSection) {
+    write_file(ini(), "\xEF\xBB\xBF[Colours]\r\nBack=Blue\r\n");
+    EXPECT_EQ(get("Colours", "Back"), "Blue");
+    char list[32];
+    DWORD n = GetPrivateProfileStringA(nullptr, nullptr, "", list, sizeof list, ini().c_str());
+    EXPECT_EQ(std::string(list, n), std::string("Colours\0", 8));
+    ASSERT_TRUE(WritePrivateProfileStringA("Colours", "Fore", "Red", ini().c_str()));
+    EXPECT_EQ(read_file(ini()), "\xEF\xBB\xBF[Colours]\r\nBack=Blue\r\nFore=Red\r\n");
+}
+
+// A file reached through a symbolic link is written where the link points:
+// the link stays a link, and the file it names gets the entry.
+TEST_F(ProfileTest, AWriteThroughALinkChangesTheFileItNames) {
+    const std::string target = (home_.path() / "shared.ini").string();
+    const std::string link = (home_.path() / "linked.ini").string();
+    write_file(target, "[S]\nk=old\n");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "new", link.c_str()));
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read_file(target), "[S]\nk=new\n");
 }
 
 TEST_F(ProfileTest, WritesKeepOtherLinesAndFollowTheDeleteRules) {

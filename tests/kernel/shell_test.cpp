@@ -232,6 +232,23 @@ TEST_F(ShellTest, SpecialFoldersFollowTheUsersXdgFolders) {
     int32_t windows = CSIDL_WINDOWS;
     qv::entry::QX_SHGETFOLDERPATH(&record_, &owner, &windows, &token, &flags, path, &rc);
     EXPECT_EQ(path.str(), qvplat::windows_dir().string());
+    // The machine's folders live in the run time's home, as its Windows
+    // folder does; the common media folders are the user's.
+    const struct {
+        int32_t folder;
+        std::string path;
+    } machine[] = {
+        {0x0023, (qvplat::home_dir() / "ProgramData").string()},                 // CSIDL_COMMON_APPDATA
+        {0x0026, (qvplat::home_dir() / "Program Files").string()},               // CSIDL_PROGRAM_FILES
+        {0x002B, (qvplat::home_dir() / "Program Files" / "Common Files").string()},  // CSIDL_PROGRAM_FILES_COMMON
+        {0x0036, (qvplat::user_home() / "Pictures").string()},                   // CSIDL_COMMON_PICTURES
+    };
+    for (const auto& [folder, expected] : machine) {
+        int32_t asked = folder;
+        qv::entry::QX_SHGETFOLDERPATH(&record_, &owner, &asked, &token, &flags, path, &rc);
+        EXPECT_TRUE(rc == 0 || rc == 1) << folder << ": " << rc;  // S_FALSE while the folder is not there
+        EXPECT_EQ(path.str(), expected) << folder;
+    }
     // A folder that does not exist: S_FALSE (1) with its path, and, traced,
     // the kept error is that of a path not found, not 1 ("Incorrect function.").
     write_file(home_.path() / "cfg" / "user-dirs.dirs",

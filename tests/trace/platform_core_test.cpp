@@ -99,6 +99,13 @@ TEST(LastError, SystemTexts) {
         {123, "The filename, directory name, or volume label syntax is incorrect."},
         {183, "Cannot create a file when that file already exists."},
         {1400, "Invalid window handle."},
+        // Codes the platform's own calls leave: an enumeration level refused,
+        // an object still selected, a child window given a menu, a printer
+        // document ended before it was started.
+        {124, "The system call level is not correct."},
+        {170, "The requested resource is in use."},
+        {1436, "Child windows cannot have menus."},
+        {3003, "A StartDocPrinter call was not issued."},
     };
     char buffer[256];
     for (const auto& [code, text] : cases) {

@@ -42,7 +42,9 @@ bool is_bare_file_name(std::string_view name);
 // Whether a file name matches a Windows wildcard pattern: "*" stands for any
 // run of characters, "?" for one character (a UTF-8 character is one), and
 // every other character for itself ("[" and "]" too), case ignored beyond
-// ASCII as well (the platform's case mapping, CharLowerBuff).
+// ASCII as well (the platform's case mapping, CharLowerBuff). As on DOS, a
+// pattern ending in ".*" also matches a name without an extension ("*.*" is
+// every file) and one ending in "." matches only a name without a dot.
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
 // Whether two names (of profile sections and keys) are the same with case

@@ -225,10 +225,16 @@ std::optional<std::string> special_folder(int csidl) {
         case 0x0019: return xdg_user_dir("XDG_DESKTOP_DIR", "Desktop");
         case CSIDL_PERSONAL:
         case 0x002E: return xdg_user_dir("XDG_DOCUMENTS_DIR", "Documents");
-        case 0x000D: return xdg_user_dir("XDG_MUSIC_DIR", "Music");
-        case 0x000E: return xdg_user_dir("XDG_VIDEOS_DIR", "Videos");
-        case 0x0027: return xdg_user_dir("XDG_PICTURES_DIR", "Pictures");
-        case 0x0015: return xdg_user_dir("XDG_TEMPLATES_DIR", "Templates");
+        // The common templates and media folders are the user's, as the common
+        // documents and desktop are.
+        case 0x000D:
+        case 0x0035: return xdg_user_dir("XDG_MUSIC_DIR", "Music");
+        case 0x000E:
+        case 0x0037: return xdg_user_dir("XDG_VIDEOS_DIR", "Videos");
+        case 0x0027:
+        case 0x0036: return xdg_user_dir("XDG_PICTURES_DIR", "Pictures");
+        case 0x0015:
+        case 0x002D: return xdg_user_dir("XDG_TEMPLATES_DIR", "Templates");
         case CSIDL_APPDATA: return qvplat::xdg_base_folder("XDG_CONFIG_HOME", ".config");
         case CSIDL_LOCAL_APPDATA: return qvplat::xdg_base_folder("XDG_DATA_HOME", ".local/share");
         case CSIDL_PROGRAMS:
@@ -241,6 +247,14 @@ std::optional<std::string> special_folder(int csidl) {
         case 0x0020: return qvplat::xdg_base_folder("XDG_CACHE_HOME", ".cache");
         case CSIDL_WINDOWS:
         case 0x0025: return qvplat::windows_dir().string();
+        // The machine's own folders (common application data, program files
+        // and their common files, also as x86) live in the run time's home,
+        // as its Windows folder and its registry do.
+        case 0x0023: return (qvplat::home_dir() / "ProgramData").string();
+        case 0x0026:
+        case 0x002A: return (qvplat::home_dir() / "Program Files").string();
+        case 0x002B:
+        case 0x002C: return (qvplat::home_dir() / "Program Files" / "Common Files").string();
         case CSIDL_PROFILE: return qvplat::user_home().string();
         default: return std::nullopt;
     }

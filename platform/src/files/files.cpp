@@ -48,6 +48,11 @@ BOOL fail(DWORD code) {
 
 BOOL fail_errno(const char* path = nullptr) { return fail(qvplat::error_from_errno(errno, path)); }
 
+// A read or write on a live handle that the system refuses as a bad
+// descriptor: the handle was opened without that access, which Windows
+// reports as access denied, not as an invalid handle.
+BOOL fail_transfer() { return errno == EBADF ? fail(ERROR_ACCESS_DENIED) : fail_errno(); }
+
 void put_filetime(FILETIME* out, uint64_t value) {
     if (!out) return;
     out->low.set(static_cast<uint32_t>(value));
@@ -101,6 +106,16 @@ BOOL copy_file(const std::string& from, const std::string& to, bool fail_if_exis
     if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(in);
         return fail(ERROR_ACCESS_DENIED);
+    }
+    // The target named by another spelling of the source's name (a link, a
+    // "./" or ".." in the path) is the source itself: truncating it would
+    // empty the file before a byte is read. Windows refuses such a copy, the
+    // source being open for reading only.
+    struct stat target {};
+    if (!fail_if_exists && ::stat(to.c_str(), &target) == 0 && target.st_dev == st.st_dev &&
+        target.st_ino == st.st_ino) {
+        ::close(in);
+        return fail(ERROR_SHARING_VIOLATION);
     }
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (fail_if_exists ? O_EXCL : 0),
                      st.st_mode & 07777);
@@ -244,7 +259,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD to_read, DWORD* read, OVERLAPPED*
         ssize_t n = overlapped ? ::pread(object->fd, at, to_read - got, offset + static_cast<off_t>(got))
                                : ::read(object->fd, at, to_read - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail_errno();
+        if (n < 0) return fail_transfer();
         if (n == 0) break;
         got += static_cast<size_t>(n);
     }
@@ -266,7 +281,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD to_write, DWORD* written, 
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (written) *written = static_cast<DWORD>(done);
-            return fail_errno();
+            return fail_transfer();
         }
         done += static_cast<size_t>(n);
     }

@@ -5,6 +5,7 @@
 #include "qvplat/locale.h"
 #include "qvplat/utf8.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -114,9 +115,11 @@ bool is_bare_file_name(std::string_view name) {
     return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && !has_drive(name);
 }
 
-bool wildcard_match(std::string_view pattern, std::string_view name) {
-    const std::vector<char32_t> p = folded(pattern), n = folded(name);
-    // One pass that goes back to the last "*" on a mismatch.
+namespace {
+
+// "*" and "?" matching of folded texts: one pass that goes back to the last
+// "*" on a mismatch.
+bool folded_match(const std::vector<char32_t>& p, const std::vector<char32_t>& n) {
     size_t pi = 0, ni = 0, star = p.size(), star_ni = 0;
     while (ni < n.size()) {
         if (pi < p.size() && p[pi] == U'*') {
@@ -134,6 +137,22 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
     }
     while (pi < p.size() && p[pi] == U'*') ++pi;
     return pi == p.size();
+}
+
+}  // namespace
+
+bool wildcard_match(std::string_view pattern, std::string_view name) {
+    const std::vector<char32_t> p = folded(pattern), n = folded(name);
+    if (folded_match(p, n)) return true;
+    // The DOS rules for a name without an extension: a pattern ending in ".*"
+    // also matches it without the ".*" (so "*.*" is every file), and a final
+    // "." matches the end of a name that holds no dot.
+    const size_t size = p.size();
+    if (size >= 2 && p[size - 2] == U'.' && p[size - 1] == U'*')
+        return folded_match(std::vector<char32_t>(p.begin(), p.end() - 2), n);
+    if (size >= 1 && p[size - 1] == U'.' && std::find(n.begin(), n.end(), U'.') == n.end())
+        return folded_match(std::vector<char32_t>(p.begin(), p.end() - 1), n);
+    return false;
 }
 
 bool same_name_ignoring_case(std::string_view a, std::string_view b) { return folded(a) == folded(b); }

@@ -9,6 +9,7 @@
 #include "qvplat/last_error.h"
 #include "qvplat/paths.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -452,8 +453,12 @@ BOOL GetComputerNameA(char* buffer, DWORD* size) {
     if (!size) return fail(ERROR_INVALID_PARAMETER);
     char host[256] = {};
     gethostname(host, sizeof host - 1);
+    // The NetBIOS name Windows derives from the host name: the first label,
+    // at most MAX_COMPUTERNAME_LENGTH (15) characters, upper case. Callers
+    // size their rooms for it; a longer host name would not fit them.
+    constexpr size_t kMaxComputerName = 15;
     std::string name(host);
-    name = name.substr(0, name.find('.'));
+    name = name.substr(0, std::min(name.find('.'), kMaxComputerName));
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!buffer || *size <= name.size()) {
         *size = static_cast<DWORD>(name.size() + 1);

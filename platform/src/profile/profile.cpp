@@ -15,6 +15,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -119,6 +121,16 @@ bool read_whole(const std::string& path, std::string& buffer, std::string_view* 
     ::close(fd);
     *text = std::string_view(buffer.data(), got);
     return true;
+}
+
+// The UTF-8 byte order mark with which some editors begin a file. It stands
+// before the first line and belongs to no section header or entry.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The file's text after its byte order mark, if it has one.
+std::string_view without_mark(std::string_view text) {
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    return text;
 }
 
 // Calls f(name, header_start, body_start) for each section header in order
@@ -300,6 +312,10 @@ bool replace_file(const std::string& path, int locked_fd, const std::string& tex
 template <typename Edit>
 win::BOOL rewrite(const char* file, bool create, Edit&& edit) {
     std::string path = resolve_file(file);
+    // The new text replaces the file by a rename, which would put a regular
+    // file in place of a symbolic link: the file the link names is written.
+    char linked[PATH_MAX];
+    if (::realpath(path.c_str(), linked)) path = linked;
     FileLock lock(path, create);
     if (lock.fd() < 0) {
         if (!create && errno == ENOENT) return 1;  // nothing to delete
@@ -312,10 +328,12 @@ win::BOOL rewrite(const char* file, bool create, Edit&& edit) {
         win::SetLastError(qvplat::error_from_errno(errno));
         return 0;
     }
+    const std::string_view body = without_mark(text);
+    const std::string_view mark = text.substr(0, text.size() - body.size());
     Lines lines;
-    lines.load(text);
+    lines.load(body);
     if (!edit(lines)) return 1;  // nothing changed
-    if (!replace_file(path, lock.fd(), lines.text())) {
+    if (!replace_file(path, lock.fd(), std::string(mark) + lines.text())) {
         win::SetLastError(qvplat::error_from_errno(errno));
         return 0;
     }
@@ -337,6 +355,7 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
     thread_local std::string file_buffer;
     std::string_view text;
     if (!read_whole(resolve_file(file), file_buffer, &text)) text = {};
+    text = without_mark(text);
 
     if (!section) {
         std::vector<std::string_view> names;

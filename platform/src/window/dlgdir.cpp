@@ -41,15 +41,13 @@ int DlgDirListComboBoxA(HWND dialog, char* path, int combo_id, int static_id, UI
         SetLastError(ERROR_PATH_NOT_FOUND);
         return 0;
     }
-    // "*.*" matches every name, as the system has it.
-    std::string glob = pattern == "*.*" ? "*" : pattern;
     std::vector<std::string> files, folders;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         std::string name = entry.path().filename().string();
         bool is_dir = entry.is_directory(ec);
         if (is_dir) {
             if (attributes & DDL_DIRECTORY) folders.push_back("[" + name + "]");
-        } else if (!(attributes & DDL_EXCLUSIVE) && qvplat::wildcard_match(glob, name)) {
+        } else if (!(attributes & DDL_EXCLUSIVE) && qvplat::wildcard_match(pattern, name)) {
             files.push_back(name);
         }
     }

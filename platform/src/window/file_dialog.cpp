@@ -28,7 +28,7 @@ bool matches(const std::string& patterns, const std::string& name) {
     std::stringstream in(patterns);
     for (std::string p; std::getline(in, p, ';');) {
         p.erase(0, p.find_first_not_of(' '));
-        if (p == "*.*" || qvplat::wildcard_match(p, name)) return true;
+        if (qvplat::wildcard_match(p, name)) return true;
     }
     return false;
 }
