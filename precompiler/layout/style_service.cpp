@@ -18,6 +18,7 @@
 #include "precompiler/layout/layout.h"
 #include "precompiler/layout/style_service.h"
 #include "precompiler/rtlib/rtlib.h"
+#include "qvplat/utf8.h"
 
 namespace ybrw::style {
 
@@ -117,8 +118,24 @@ FileRead read_records(const std::string& name, std::vector<std::string>& records
     return FileRead::Read;
 }
 
+// Printer names and file names are counted in characters, not bytes: an
+// environment value or a file name may hold UTF-8 beyond ASCII.
+size_t characters(std::string_view text) {
+    size_t count = 0;
+    for (size_t at = 0; at < text.size(); at = qvplat::utf8::next(text, at)) ++count;
+    return count;
+}
+
+// The first `count` characters of `text`, never cut inside one.
+std::string first_characters(std::string_view text, size_t count) {
+    size_t at = 0;
+    for (size_t n = 0; n < count && at < text.size(); ++n) at = qvplat::utf8::next(text, at);
+    return std::string(text.substr(0, at));
+}
+
 std::string padded(std::string text, size_t width) {
-    text.resize(width, ' ');
+    text = first_characters(text, width);
+    text.append(width - characters(text), ' ');
     return text;
 }
 
@@ -135,10 +152,10 @@ std::optional<std::string> indexed_file(const std::string& name) {
         layout::console_line("Corrupt Printer File Index (INDEX.RWP)");
         return std::nullopt;
     }
-    const std::string wanted = name.substr(0, 31);
+    const std::string wanted = first_characters(name, 31);
     while (t.kind == TokenKind::Keyword && t.text == "TYPE") {
         t = index.next();
-        if (t.kind != TokenKind::Word || t.text.size() > 8) {
+        if (t.kind != TokenKind::Word || characters(t.text) > 8) {
             layout::console_line("Corrupt Printer File Index (INDEX.RWP)");
             return std::nullopt;
         }
@@ -146,7 +163,8 @@ std::optional<std::string> indexed_file(const std::string& name) {
         t = index.next();
         if (t.kind == TokenKind::Word && t.text == "IS") t = index.next();
         bool listed = false;
-        for (; t.kind == TokenKind::Word; t = index.next()) listed = listed || t.text.substr(0, 31) == wanted;
+        for (; t.kind == TokenKind::Word; t = index.next())
+            listed = listed || first_characters(t.text, 31) == wanted;
         if (listed) return file;
     }
     return std::nullopt;
@@ -160,7 +178,7 @@ bool open_printer(const std::string& name, char delimiter, std::string& shown) {
     if (!plain_name(name)) return false;
     std::vector<std::string> records;
     std::string file = name + ".RWP";
-    if (name.size() > 8 || read_records(file, records) != FileRead::Read) {
+    if (characters(name) > 8 || read_records(file, records) != FileRead::Read) {
         const std::optional<std::string> indexed = indexed_file(name);
         if (!indexed) return false;
         file = *indexed + ".RWP";
@@ -195,8 +213,7 @@ std::string operand(const StyleRequest& r) {
         }
         out += char(std::toupper(static_cast<unsigned char>(text[i])));
     }
-    if (out.size() > 31) out.resize(31);
-    return out;
+    return first_characters(out, 31);
 }
 
 void close_printer() {
@@ -265,7 +282,7 @@ void choose_default(StyleRequest& r) {
     // A value padded with blanks names the printer without them.
     value.erase(value.find_last_not_of(' ') + 1);
     for (char& c : value) c = char(std::toupper(static_cast<unsigned char>(c)));
-    if (value.size() >= 31) {
+    if (characters(value) >= 31) {
         layout::console_line("TQ2PFPRC filename too long");
         value.clear();
     }

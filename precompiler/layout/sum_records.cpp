@@ -58,7 +58,10 @@ void Phase::entry_sum_record(EntryRecord& e, int16_t entry_no) {
     e.entry_code_switch = '1';
     SumRecord s{};
     // The counter holds the value the picture holds, its P scaling included.
+    // The sum phase may widen the counter to hold a wider operand; the
+    // printed integer digits stay, so a total past them is a size error.
     s.integer_digits.set(e.value_form != '0' ? int16_t(ew.picture.value_integer_digits) : int16_t(0));
+    s.printed_integer_digits.set(s.integer_digits.get());
     s.decimal_digits.set(e.value_form != '0' ? int16_t(ew.picture.value_decimal_digits) : int16_t(0));
     s.function_count.set(e.function_count.get());
     fill_common_sum_fields(s, e, entry_no);

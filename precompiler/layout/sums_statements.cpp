@@ -191,12 +191,18 @@ void SumPhase::one_statement() {
         size_error_action(option);
     }
     more(".");
+    // A counter widened past its printed picture (it sums a wider item):
+    // a total past the picture's integer digits, either way, is a size
+    // error, not a total printed without its high-order digits.
     const int16_t printed = c.counter.printed_integer_digits.get();
     const int16_t nines = printed < c.counter.integer_digits.get() ? printed : int16_t(0);
     if (option != '0' && nines > 0) {
+        const std::string bound(size_t(nines), '9');
         area_b("IF ");
         counter_reference();
-        more(" > " + std::string(size_t(std::min<int16_t>(nines, 18)), '9'));
+        more(" > " + bound + " OR ");
+        counter_reference();
+        more(" < -" + bound);
         size_error_action(option);
         more(".");
     }

@@ -229,6 +229,10 @@ const char* const kCases[] = {
     // An operand wider than a 64-bit word: its addition is a size error,
     // never a wrapped total (error 11).
     "sum_wide_operand", "sum_wide_item",
+    // A total whose counter holds more digits than its picture prints (it
+    // sums a wider report item): a total past the picture is a size error
+    // (error 11), one within a picture past 18 digits is none (kVariants).
+    "sum_size_error_item", "sum_wide_item_printed",
     // Totals whose words are two bytes and one: a sum past the picture is
     // a size error, never wrapped back into it (kVariants).
     "sum_size_error_word", "sum_size_error_byte",
@@ -763,6 +767,10 @@ const Variant kVariants[] = {
     // The total of the DETAIL item that prints the wide operand: the
     // addition still takes the operand (error 11, never a wrapped total).
     {"sum_wide_item", "sum_wide_operand", "SUM W-N.", "SUM D-N."},
+    {"sum_size_error_item", "sum_size_error", "02  COLUMN 1  PIC 9(5) SOURCE W-N.",
+     "02  D-N COLUMN 1  PIC 9(5) SOURCE W-N.", "PIC 9(3) SUM W-N", "PIC 9(3) SUM D-N"},
+    {"sum_wide_item_printed", "sum_wide_operand", "D-N COLUMN 1  PIC 9(5) SOURCE W-N.",
+     "D-N COLUMN 1  PIC 9(21) SOURCE W-N.", "PIC ZZZZ9 SUM W-N", "PIC 9(20) SUM D-N"},
     // Without the page buffer.
     {"heading_first_line_file", "heading_first_line", "WITH PAGE BUFFER.", "ORGANIZATION IS LINE SEQUENTIAL."},
     // FOOTING 10 lies below PAGE LIMIT less FOOTING: the details still run

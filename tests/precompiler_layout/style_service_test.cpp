@@ -387,6 +387,33 @@ TEST_F(StyleService, TheDefaultPrinterFile) {
     setenv("TQ2PFPRC", "ABCDEFGHIJABCDEFGHIJABCDEFGHIJ", 1);
     r_.deferred = '0';
     EXPECT_EQ(call('2', "BOLD").code, "X\"1B45\"");
+    // Names are counted in characters, not bytes: a UTF-8 name of 8
+    // characters opens its own file, one of 30 is not too long (it is
+    // looked for, and named in full when not found).
+    call('3');
+    call('9');
+    file("DRÄCKERS.RWP", kLaser);
+    for (const char* function : {"2", "1"}) {
+        setenv("TQ2PFPRC", "DRÄCKERS", 1);
+        r_.deferred = '0';
+        if (*function == '1') {
+            EXPECT_EQ(call('1', "DRÄCKERS").state, '2');
+        }
+        Answer a = call('2', "BOLD");
+        EXPECT_EQ(a.code, "X\"1B45\"") << function;
+        EXPECT_EQ(a.console, "") << function;
+        call('3');
+        call('9');
+    }
+    const std::string thirty = "ÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄ";
+    setenv("TQ2PFPRC", thirty.c_str(), 1);
+    r_.deferred = '0';
+    EXPECT_EQ(call('2', "BOLD").console, "Cannot open default Printer File " + thirty + " \n");
+    call('3');
+    call('9');
+    setenv("TQ2PFPRC", "ABCDEFGHIJABCDEFGHIJABCDEFGHIJ", 1);
+    r_.deferred = '0';
+    EXPECT_EQ(call('2', "BOLD").code, "X\"1B45\"");
     // A printer-file statement whose printer is missing leaves the choice
     // open: the next begin falls back on the default.
     call('3');

@@ -543,7 +543,7 @@ TEST_F(SumPhaseTest, LabelsStayUniqueOverTheRun) {
 }
 
 // A counter whose printed field has fewer integer digits than the counter
-// gets a test with as many nines, with its size error action.
+// gets a test with as many nines, either way, with its size error action.
 TEST_F(SumPhaseTest, PrintedDigitsFewerThanTheCounterAreTested) {
     analysis_letters();
     break_form(0);
@@ -559,7 +559,7 @@ TEST_F(SumPhaseTest, PrintedDigitsFewerThanTheCounterAreTested) {
     YBHCRN(&blocks->common, &blocks->state, &tcb);
     const std::vector<std::vector<std::string>> expected = {
         {"      *>SUMMING BETWEEN GROUPS", "           ADD WS-X TO T IN R", "            ON SIZE ERROR MOVE 0 TO R--1SZE.",
-         "           IF T IN R > 999 MOVE 0 TO R--1SZE."}};
+         "           IF T IN R > 999 OR T IN R < -999 MOVE 0 TO R--1SZE."}};
     EXPECT_EQ(pieces(tcb.summing_between_text.get()), expected);
 }
 
