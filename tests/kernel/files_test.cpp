@@ -36,7 +36,10 @@ TEST_F(FilesTest, PathPolicyMapsBackslashesAndDrives) {
         {"dir \\x", "dir /x"},
         {"dir\\", "dir/"},
         {"..", ".."},
-        {"   ", "   "},
+        // A name of blanks alone names no file: the path is its folder.
+        {"   ", "./"},
+        {"dir\\   ", "dir/"},
+        {"C:   ", "/"},
     };
     for (const Case& c : cases) EXPECT_EQ(qvplat::native_path(c.in), c.out) << c.in;
     unsetenv("QV_DRIVE_D");
@@ -88,6 +91,15 @@ TEST_F(FilesTest, PlatformFileFunctionsOnRealFiles) {
     std::string c = (home_.path() / "c.txt").string();
     ASSERT_TRUE(MoveFileA(a.c_str(), c.c_str()));
     EXPECT_EQ(read_file(c), "hello world");
+    // A target of blanks names no file: the move and the copy fail, and the
+    // file keeps its name (no file called " " takes it over).
+    for (const char* blanks : {" ", "    "}) {
+        const std::string target = (home_.path() / blanks).string();
+        EXPECT_FALSE(MoveFileA(c.c_str(), target.c_str())) << "[" << blanks << "]";
+        EXPECT_FALSE(CopyFileA(c.c_str(), target.c_str(), 0)) << "[" << blanks << "]";
+        EXPECT_EQ(read_file(c), "hello world");
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
 
     WIN32_FIND_DATAA found{};
     HANDLE find = FindFirstFileA((home_.path() / "*.TXT").c_str(), &found);
