@@ -37,7 +37,7 @@ TEST_F(FilesTest, PathPolicyMapsBackslashesAndDrives) {
         {"dir\\", "dir/"},
         {"..", ".."},
         // A name of blanks alone names no file: the path is its folder.
-        {"   ", "./"},
+        {"   ", ""},
         {"dir\\   ", "dir/"},
         {"C:   ", "/"},
     };
@@ -165,6 +165,8 @@ TEST_F(FilesTest, FullPathNameResolvesNamesAndReportsTheSizeNeeded) {
     EXPECT_STREQ(buffer, "/dir/");
     EXPECT_EQ(part, nullptr);
     EXPECT_EQ(GetFullPathNameA("/abc/def", 4, buffer, &part), 9u);
+    EXPECT_EQ(GetFullPathNameA("   ", sizeof buffer, buffer, &part), 0u) << "a name of blanks names nothing";
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
 }
 
 TEST_F(FilesTest, WrappersEndNamesInTheFieldAndCaptureFailures) {

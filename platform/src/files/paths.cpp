@@ -85,11 +85,10 @@ std::string native_path(std::string_view windows_path) {
     // does a Linux file whose name really ends so.
     const size_t name_start = out.find_last_of('/') + 1;
     // A last name of blanks alone is no name at all once Windows drops them:
-    // the path names its folder, so a copy, move or create onto it fails
-    // rather than making (or replacing) a file called " ".
+    // the path names its folder (a bare one names nothing), so a copy, move
+    // or create onto it fails rather than making a file called " ".
     if (out.size() > name_start && out.find_first_not_of(' ', name_start) == std::string::npos) {
         out.resize(name_start);
-        if (out.empty()) out = "./";
         return out;
     }
     size_t end = out.size();
