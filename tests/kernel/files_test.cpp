@@ -91,6 +91,13 @@ TEST_F(FilesTest, PlatformFileFunctionsOnRealFiles) {
     std::string c = (home_.path() / "c.txt").string();
     ASSERT_TRUE(MoveFileA(a.c_str(), c.c_str()));
     EXPECT_EQ(read_file(c), "hello world");
+    // A copy onto its own source (named the same or another way) fails as a
+    // sharing violation and leaves the file whole.
+    for (const std::string& same : {c, (home_.path() / "." / "c.txt").string(), c + "   "}) {
+        EXPECT_FALSE(CopyFileA(c.c_str(), same.c_str(), 0)) << same;
+        EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION) << same;
+        EXPECT_EQ(read_file(c), "hello world") << same;
+    }
     // A target of blanks names no file: the move and the copy fail, and the
     // file keeps its name (no file called " " takes it over).
     for (const char* blanks : {" ", "    "}) {

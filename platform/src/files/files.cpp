@@ -102,6 +102,16 @@ BOOL copy_file(const std::string& from, const std::string& to, bool fail_if_exis
         ::close(in);
         return fail(ERROR_ACCESS_DENIED);
     }
+    // A target that is the source itself (named another way, or a link to
+    // it) would be emptied by opening it for writing: Windows refuses the
+    // copy, since the source is open without write sharing. (With
+    // fail-if-exists the target is never opened: it exists.)
+    struct stat target {};
+    if (!fail_if_exists && ::stat(to.c_str(), &target) == 0 && target.st_dev == st.st_dev &&
+        target.st_ino == st.st_ino) {
+        ::close(in);
+        return fail(ERROR_SHARING_VIOLATION);
+    }
     int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (fail_if_exists ? O_EXCL : 0),
                      st.st_mode & 07777);
     if (out < 0) {
