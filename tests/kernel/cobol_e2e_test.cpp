@@ -66,6 +66,10 @@ constexpr const char* kProgram = R"(
            CALL "QX_COPYFILE" USING TRACE-REC FILE-NAME COPY-NAME
                ZERO-VAL RC
            DISPLAY "COPY " RC
+           MOVE SPACES TO COPY-NAME
+           CALL "QX_COPYFILE" USING TRACE-REC FILE-NAME COPY-NAME
+               ZERO-VAL RC
+           DISPLAY "COPY TO BLANKS " RC
            MOVE SPACES TO FILE-NAME
            STRING "no-such-file.ini" NUL-CHAR DELIMITED BY SIZE
                INTO FILE-NAME
@@ -227,6 +231,9 @@ TEST_F(CobolE2eTest, ApplicationReadsItsSettingsThroughRegistryAndFileWrappers) 
     EXPECT_NE(r.out.find("[Ledger]\nCompany=Acme Ltd"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("CLOSE +0000000001"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("COPY +0000000001"), std::string::npos) << r.out;
+    // A name of blanks names no file: the copy fails and makes no file " ".
+    EXPECT_NE(r.out.find("COPY TO BLANKS +0000000000"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(home_.path() / " "));
     EXPECT_NE(r.out.find("MISSING -0000000001 +0000000002"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("CLOSEKEY +0000000000"), std::string::npos) << r.out;
     EXPECT_EQ(read_file(home_.path() / "settings-copy.ini"), "[Ledger]\nCompany=Acme Ltd\n");

@@ -36,7 +36,10 @@ TEST_F(FilesTest, PathPolicyMapsBackslashesAndDrives) {
         {"dir \\x", "dir /x"},
         {"dir\\", "dir/"},
         {"..", ".."},
-        {"   ", "   "},
+        // A name of blanks alone names no file: the path is its folder.
+        {"   ", ""},
+        {"dir\\   ", "dir/"},
+        {"C:   ", "/"},
     };
     for (const Case& c : cases) EXPECT_EQ(qvplat::native_path(c.in), c.out) << c.in;
     unsetenv("QV_DRIVE_D");
@@ -103,6 +106,22 @@ TEST_F(FilesTest, PlatformFileFunctionsOnRealFiles) {
     EXPECT_FALSE(WriteFile(reading, "x", 1, &n, nullptr)) << "opened for reading only";
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     EXPECT_TRUE(CloseHandle(reading));
+    // A copy onto its own source (named the same or another way) fails as a
+    // sharing violation and leaves the file whole.
+    for (const std::string& same : {c, (home_.path() / "." / "c.txt").string(), c + "   "}) {
+        EXPECT_FALSE(CopyFileA(c.c_str(), same.c_str(), 0)) << same;
+        EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION) << same;
+        EXPECT_EQ(read_file(c), "hello world") << same;
+    }
+    // A target of blanks names no file: the move and the copy fail, and the
+    // file keeps its name (no file called " " takes it over).
+    for (const char* blanks : {" ", "    "}) {
+        const std::string target = (home_.path() / blanks).string();
+        EXPECT_FALSE(MoveFileA(c.c_str(), target.c_str())) << "[" << blanks << "]";
+        EXPECT_FALSE(CopyFileA(c.c_str(), target.c_str(), 0)) << "[" << blanks << "]";
+        EXPECT_EQ(read_file(c), "hello world");
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
 
     WIN32_FIND_DATAA found{};
     HANDLE find = FindFirstFileA((home_.path() / "*.TXT").c_str(), &found);
@@ -175,6 +194,8 @@ TEST_F(FilesTest, FullPathNameResolvesNamesAndReportsTheSizeNeeded) {
     EXPECT_STREQ(buffer, "/dir/");
     EXPECT_EQ(part, nullptr);
     EXPECT_EQ(GetFullPathNameA("/abc/def", 4, buffer, &part), 9u);
+    EXPECT_EQ(GetFullPathNameA("   ", sizeof buffer, buffer, &part), 0u) << "a name of blanks names nothing";
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
 }
 
 TEST_F(FilesTest, WrappersEndNamesInTheFieldAndCaptureFailures) {

@@ -436,6 +436,10 @@ DWORD GetFullPathNameA(const char* name, DWORD size, char* buffer, char** file_p
         return 0;
     }
     std::string native = qvplat::native_path(name);
+    if (native.empty()) {  // a name of blanks alone
+        SetLastError(ERROR_INVALID_NAME);
+        return 0;
+    }
     bool trailing = native.back() == '/';
     std::string absolute = native;
     if (absolute[0] != '/') {

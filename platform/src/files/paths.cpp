@@ -82,9 +82,16 @@ std::string native_path(std::string_view windows_path) {
     for (char c : rest) out += c == '\\' ? '/' : c;
     // The last name loses its trailing blanks and dots, as Windows drops
     // them: a name blank-padded in its field names the file without the
-    // padding. "." and ".." stay, so does a name of nothing else, and so
+    // padding. "." and ".." stay, so does a name of dots and blanks, and so
     // does a Linux file whose name really ends so.
     const size_t name_start = out.find_last_of('/') + 1;
+    // A last name of blanks alone is no name at all once Windows drops them:
+    // the path names its folder (a bare one names nothing), so a copy, move
+    // or create onto it fails rather than making a file called " ".
+    if (out.size() > name_start && out.find_first_not_of(' ', name_start) == std::string::npos) {
+        out.resize(name_start);
+        return out;
+    }
     size_t end = out.size();
     while (end > name_start && (out[end - 1] == ' ' || out[end - 1] == '.')) --end;
     const std::string_view name = std::string_view(out).substr(name_start);
