@@ -140,6 +140,13 @@ struct ParkedStore {
     size_t size = 0;
 };
 
+// A file as the system knows it, whatever the name it was reached by.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool known = false;
+};
+
 struct Library {
     RunFiles files;
     AbortHandler abort_handler = nullptr;
@@ -185,6 +192,7 @@ struct Library {
     // Listing.
     std::FILE* listing = nullptr;
     bool listing_failed = false;
+    FileIdentity input;                      // the main source, once opened
     int page = 0;
     std::string source_label;                // name shown in the heading
 };
@@ -298,5 +306,13 @@ Table& table_for(unsigned char* block);
 bool find_keyed(unsigned char* block, std::string_view word, int after);
 void append_word(unsigned char* block, std::string_view word);
 void append_key(unsigned char* block, const unsigned char key[8]);
+
+// ---- files written (written_files.cpp) -----------------------------------
+FileIdentity identity_of(const std::string& path);
+FileIdentity identity_of(std::FILE* file);
+bool same_file(const FileIdentity& a, const FileIdentity& b);
+// Why `path` may not be written ("" when it may): it is the main source,
+// known once opened or, before that, by the name in its slot.
+std::string clash_with_input(const std::string& path, const std::string& input_slot = "");
 
 }  // namespace zeltq2rt::detail

@@ -16,6 +16,7 @@ namespace zeltq2rt::detail {
 namespace {
 
 constexpr size_t kPrintWidth = 264;
+constexpr size_t kSourceSlot = 44, kSourceSlotWidth = 79;
 constexpr size_t kListingSlot = 204, kListingSlotWidth = 80;
 
 std::string trimmed(const char* p, size_t n) {
@@ -72,6 +73,14 @@ extern "C" int YBPHPRN(void* code, void* status, void* print_line, void* file_an
                 result = 8;
                 break;
             }
+            const std::string input_slot =
+                file_and_run ? trimmed(static_cast<const char*>(file_and_run) + kSourceSlot, kSourceSlotWidth) : "";
+            if (std::string clash = clash_with_input(name, input_slot); !clash.empty()) {
+                std::fprintf(stderr, "ybrw: the listing file %s is not written: %s\n", name.c_str(), clash.c_str());
+                l.listing_failed = true;
+                result = 8;
+                break;
+            }
             l.listing = std::fopen(name.c_str(), "w");
             if (!l.listing) {
                 std::fprintf(stderr, "ybrw: cannot open the listing file %s: %s\n", name.c_str(), std::strerror(errno));
@@ -124,7 +133,8 @@ extern "C" int YBPHSGB__START(void* /*phase_state*/, void* /*option*/, void* fil
     Library& l = lib();
     l.page = 0;
     // The source named in the diagnostics, when the driver gave none.
-    if (l.files.source.empty() && file_and_run) l.files.source = trimmed(static_cast<const char*>(file_and_run) + 44, 79);
+    if (l.files.source.empty() && file_and_run)
+        l.files.source = trimmed(static_cast<const char*>(file_and_run) + kSourceSlot, kSourceSlotWidth);
     return 0;
 }
 

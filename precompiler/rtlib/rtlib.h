@@ -225,6 +225,8 @@ void note_source_line(uint32_t listing_line, uint32_t file, uint32_t file_line);
 // ".CBL" form of a default ".COB"): the listing heading and the diagnostics
 // name the file read from then on.
 void main_source_opened_as(const std::string& asked, const std::string& opened);
+// The main source is read from `path`: no file the run writes may be it.
+void main_source_opened(const std::string& path);
 
 // What an abort does after it has been reported: by default the process ends
 // with exit status kAbortExitStatus. Tests and the driver may install their

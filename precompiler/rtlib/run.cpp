@@ -85,7 +85,13 @@ bool output_written() {
 bool end_run(std::string* error) {
     Library& l = lib();
     bool ok = true;
-    if (!l.files.intermediate.empty()) {
+    std::string clash = clash_with_input(l.files.intermediate);
+    if (clash.empty() && l.listing && same_file(identity_of(l.files.intermediate), identity_of(l.listing)))
+        clash = "it is the listing file";
+    if (!l.files.intermediate.empty() && !clash.empty()) {
+        if (error) *error = "the intermediate file " + l.files.intermediate + " is not written: " + clash;
+        ok = false;
+    } else if (!l.files.intermediate.empty()) {
         std::FILE* f = std::fopen(l.files.intermediate.c_str(), "w");
         if (!f) {
             if (error) *error = "cannot write the intermediate file " + l.files.intermediate + ": " + std::strerror(errno);

@@ -214,6 +214,33 @@ TEST_F(Ybrw, AListingThatCannotBeWrittenFailsTheRun) {
     }
 }
 
+// A file the run writes that is the source it reads (by any spelling or a
+// link), or the other file it writes, is not written: the source stays as
+// the person left it and the run fails with status 2.
+TEST_F(Ybrw, TheSourceIsNeverWrittenOver) {
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"hello.cob,hello.cob"}, "the intermediate file hello.cob is not written: it is the input source"},
+        {{"hello.cob,hello.cbl,hello.cob"}, "the listing file hello.cob is not written: it is the input source"},
+        {{"--input", "hello.cob", "--output", "./hello.cob"}, "is not written: it is the input source"},
+        {{"--input", "link.cob", "--listing", "hello.cob"}, "the listing file"},
+        {{"hello.cob,same.txt,same.txt"}, "the intermediate file same.txt is not written: it is the listing file"},
+    };
+    for (const auto& c : cases) {
+        sources();
+        const std::string source = read_file(dir / "hello.cob");
+        fs::remove(dir / "link.cob");
+        fs::create_symlink("hello.cob", dir / "link.cob");
+        auto r = ybrw(c.args);
+        EXPECT_EQ(r.exit_code, 2) << c.args.back() << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_EQ(read_file(dir / "hello.cob"), source) << c.args.back();
+    }
+    EXPECT_NE(read_file(dir / "same.txt").find("O r i g i n a l   S o u r c e"), std::string::npos);
+}
+
 TEST_F(Ybrw, DiagnosticsGoToStandardErrorWithFileAndLine) {
     sources();
     write_file(dir / "bad.cob",

@@ -186,6 +186,7 @@ int MainSourceReader::open(unsigned char* file_run) {
             open_ = true;
             end_ = false;
             if (name != asked) zeltq2rt::main_source_opened_as(asked, name);
+            zeltq2rt::main_source_opened(name);
             shift_cbl_ = ext_flag == '2' && file_run[0x1B] == '1';
             if (int error = file_.untold_read_error())
                 frontend::console().failure("INP:Error on Read, status=" + file_status(error));
