@@ -109,13 +109,18 @@ void offer_names(const unsigned char* bytes, size_t length) {
 
 // A forwarded function's item as the display side reads a file name from it:
 // its text up to a NUL without the trailing blanks, whatever blanks it holds
-// inside, which the scan above takes for the end of a name.
+// inside, which the scan above takes for the end of a name; for a document
+// opened at a place in it, also the file before the "#".
 void offer_item_text(const unsigned char* bytes, size_t length) {
     std::string_view text(reinterpret_cast<const char*>(bytes), length);
     text = text.substr(0, text.find('\0'));
     text = text.substr(0, text.find_last_not_of(' ') + 1);
-    if (text.size() > 1 && text.size() < 1024 && text.find_first_of("./\\") != std::string_view::npos)
-        offer(std::string(text));
+    auto offer_path = [](std::string_view name) {
+        if (name.size() > 1 && name.size() < 1024 && name.find_first_of("./\\") != std::string_view::npos)
+            offer(std::string(name));
+    };
+    offer_path(text);
+    if (const size_t hash = text.rfind('#'); hash != std::string_view::npos) offer_path(text.substr(0, hash));
 }
 
 // ---- set-up -------------------------------------------------------------------

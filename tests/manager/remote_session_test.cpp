@@ -340,46 +340,57 @@ TEST_F(RemoteSessionTest, APicturesNameIsServedWhateverTheFieldsBesideIt) {
     }
 }
 
-// A forwarded function that names a file of this machine (a copy, a sound):
-// the display side asks for it by the item's text without its trailing
-// blanks, two blanks inside the name included.
-TEST_F(RemoteSessionTest, AFunctionsFileWithBlanksInItsNameIsServed) {
-    qvtest::TempDir files;
-    const std::string name = (files / "two  blanks.txt").string();
-    { std::ofstream(name) << "the file"; }
-    qvtest::Panel p = order_panel();
-    std::vector<std::string> answers;
-    Display display(port_, [&](Display& d) {
-        auto five = d.panel_call();
-        d.send("P1", five[2].substr(2));
-        d.send("P3", five[3].substr(2));
-        d.send("P4", five[4].substr(2));
-        for (int i = 0; i < 8; ++i) d.next();
-        qv::remote::FileHeader fi{};
-        fi.file_name.set(name, '\0');
-        d.send("FI", std::string(reinterpret_cast<const char*>(&fi), sizeof fi));
-        for (std::string r = d.next(); !r.empty(); r = d.next()) {
-            answers.push_back(r.substr(0, 3));
-            if (r.substr(0, 2) == "FE") break;
-        }
+// A forwarded function that names a file of this machine (a copy, a sound,
+// a document to open): the display side asks for it by the item's text
+// without its trailing blanks, two blanks inside the name included, and for
+// a document's file without the place in it that follows a "#".
+TEST_F(RemoteSessionTest, AFunctionsFileIsServedAsTheDisplaySideNamesIt) {
+    struct Case {
+        const char* file;
+        const char* item;  // after the folder
+    };
+    const Case cases[] = {{"two  blanks.txt", "two  blanks.txt"}, {"manual.htm", "manual.htm#part2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        TearDown();
+        SetUp();
+        qvtest::TempDir files;
+        const std::string name = (files / c.file).string(), item = (files / c.item).string();
+        { std::ofstream(name) << "the file"; }
+        qvtest::Panel p = order_panel();
+        std::vector<std::string> answers;
+        Display display(port_, [&](Display& d) {
+            auto five = d.panel_call();
+            d.send("P1", five[2].substr(2));
+            d.send("P3", five[3].substr(2));
+            d.send("P4", five[4].substr(2));
+            for (int i = 0; i < 8; ++i) d.next();
+            qv::remote::FileHeader fi{};
+            fi.file_name.set(name, '\0');
+            d.send("FI", std::string(reinterpret_cast<const char*>(&fi), sizeof fi));
+            for (std::string r = d.next(); !r.empty(); r = d.next()) {
+                answers.push_back(r.substr(0, 3));
+                if (r.substr(0, 2) == "FE") break;
+            }
+            qv::ApiControlBlock block{};
+            d.send("WP", std::string(reinterpret_cast<const char*>(&block), sizeof block));
+            for (const std::string_view t : rs::type::kFunctionItems) d.send(std::string(t));
+        });
+        call(p);
         qv::ApiControlBlock block{};
-        d.send("WP", std::string(reinterpret_cast<const char*>(&block), sizeof block));
-        for (const std::string_view t : rs::type::kFunctionItems) d.send(std::string(t));
-    });
-    call(p);
-    qv::ApiControlBlock block{};
-    block.function_code.set(3);
-    std::vector<std::string> items(6, std::string(1024, ' '));
-    items[0].replace(0, name.size(), name);
-    qv::winfunc::ForwardedCall forwarded;
-    forwarded.items[0] = {reinterpret_cast<unsigned char*>(&block), sizeof block};
-    forwarded.lengths[0].set(sizeof block);
-    for (int k = 1; k < 7; ++k) {
-        forwarded.items[k] = {reinterpret_cast<unsigned char*>(items[k - 1].data()), items[k - 1].size()};
-        forwarded.lengths[k].set(static_cast<int32_t>(items[k - 1].size()));
+        block.function_code.set(1008);
+        std::vector<std::string> items(6, std::string(1024, ' '));
+        items[0].replace(0, item.size(), item);
+        qv::winfunc::ForwardedCall forwarded;
+        forwarded.items[0] = {reinterpret_cast<unsigned char*>(&block), sizeof block};
+        forwarded.lengths[0].set(sizeof block);
+        for (int k = 1; k < 7; ++k) {
+            forwarded.items[k] = {reinterpret_cast<unsigned char*>(items[k - 1].data()), items[k - 1].size()};
+            forwarded.lengths[k].set(static_cast<int32_t>(items[k - 1].size()));
+        }
+        EXPECT_EQ(rs::forward_function(forwarded), qv::winfunc::ForwardOutcome::Answered);
+        EXPECT_EQ(answers, (std::vector<std::string>{"FDt", "FE?"}));
     }
-    EXPECT_EQ(rs::forward_function(forwarded), qv::winfunc::ForwardOutcome::Answered);
-    EXPECT_EQ(answers, (std::vector<std::string>{"FDt", "FE?"}));
 }
 
 // A long session sends many texts that look like names (amounts, dates):
