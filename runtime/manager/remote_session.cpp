@@ -107,6 +107,22 @@ void offer_names(const unsigned char* bytes, size_t length) {
     }
 }
 
+// A forwarded function's item as the display side reads a file name from it:
+// its text up to a NUL without the trailing blanks, whatever blanks it holds
+// inside, which the scan above takes for the end of a name; for a document
+// opened at a place in it, also the file before the "#".
+void offer_item_text(const unsigned char* bytes, size_t length) {
+    std::string_view text(reinterpret_cast<const char*>(bytes), length);
+    text = text.substr(0, text.find('\0'));
+    text = text.substr(0, text.find_last_not_of(' ') + 1);
+    auto offer_path = [](std::string_view name) {
+        if (name.size() > 1 && name.size() < 1024 && name.find_first_of("./\\") != std::string_view::npos)
+            offer(std::string(name));
+    };
+    offer_path(text);
+    if (const size_t hash = text.rfind('#'); hash != std::string_view::npos) offer_path(text.substr(0, hash));
+}
+
 // ---- set-up -------------------------------------------------------------------
 
 void network_error_box() {
@@ -260,6 +276,7 @@ public:
             if (!send_record(type::kFunctionItems[k - 1], call.items[k].data(), call.items[k].size()))
                 return winfunc::ForwardOutcome::Failed;
             offer_names(call.items[k].data(), call.items[k].size());
+            offer_item_text(call.items[k].data(), call.items[k].size());
         }
         write_report(status::kApiSubject);
         const int64_t deadline = s.shutdown ? now_ms() + kShutdownAnswerWaitMs : 0;
@@ -304,25 +321,36 @@ struct ItemLengths {
     int32_t panel1 = 0, panel2 = 0, panel3 = 0, panel4 = 0;
 };
 
-// The bytes of each item that travel, or the name of the item that cannot.
-std::string item_lengths(const wm::Items& items, ItemLengths& out) {
+// The bytes of Panel-2 that travel: a plain definition whole, a packed one
+// as it is held.
+uint32_t stored_length(const wm::Items& items) {
     const auto& head = record_at<panel::Panel2Header>(items.p2);
-    const uint32_t total = head.total_length.get(), packed = head.packed_length.get();
-    // A plain definition travels whole; a packed one as it is held.
-    const uint32_t stored = packed != 0 ? packed : total;
-    if (items.size2 != 0 && stored > items.size2) return "Panel-2";
+    return head.packed_length.get() != 0 ? head.packed_length.get() : head.total_length.get();
+}
+
+// The definition as the run time reads it: the one held when it is plain and
+// of the current layout, else its unpacked and converted copy in `copy`;
+// empty when it cannot be read.
+panel::ByteView readable_definition(const wm::Items& items, std::vector<unsigned char>& copy) {
+    const uint32_t stored = stored_length(items);
+    if (items.size2 != 0 && stored > items.size2) return {};
     panel::ByteView definition(items.p2, items.size2 != 0 ? items.size2 : std::max<size_t>(stored, 12));
     panel::IntakePlan plan = panel::plan_intake(definition);
-    if (plan.status != panel::DefStatus::kOk) return "Panel-2";
-    const panel::Panel2Header* header = &head;
+    if (plan.status != panel::DefStatus::kOk) return {};
+    if (plan.in_place) return definition;
+    copy.assign(plan.copy_size, 0);
+    if (panel::fill_copy(definition, copy) != panel::DefStatus::kOk || copy.size() < sizeof(panel::Panel2Header))
+        return {};
+    return copy;
+}
+
+// The bytes of each item that travel, or the name of the item that cannot.
+std::string item_lengths(const wm::Items& items, ItemLengths& out) {
     std::vector<unsigned char> copy;
-    if (!plan.in_place) {
-        copy.assign(plan.copy_size, 0);
-        if (panel::fill_copy(definition, copy) != panel::DefStatus::kOk || copy.size() < sizeof(panel::Panel2Header))
-            return "Panel-2";
-        header = &record_at<panel::Panel2Header>(copy.data());
-    }
-    out.panel2 = static_cast<int32_t>(stored);
+    const panel::ByteView definition = readable_definition(items, copy);
+    if (definition.empty()) return "Panel-2";
+    const auto* header = &record_at<panel::Panel2Header>(definition.data());
+    out.panel2 = static_cast<int32_t>(stored_length(items));
     out.panel1 = header->panel1_length.get();
     out.panel3 = header->panel3_length.get();
     out.panel4 = header->panel4_length.get();
@@ -338,6 +366,32 @@ std::string item_lengths(const wm::Items& items, ItemLengths& out) {
             return c.name;
     }
     return {};
+}
+
+// The pictures of the call's image controls, named as the display side asks
+// for them: the text of the control's field up to a NUL, without its
+// trailing blanks. The scan of the items above cannot tell where a field
+// ends when it lies against a full field or fills its own.
+void offer_pictures(const wm::Items& items, int32_t panel4_length) {
+    std::vector<unsigned char> copy;
+    const panel::ByteView definition = readable_definition(items, copy);
+    if (definition.empty()) return;
+    const auto& h = record_at<panel::Panel2Header>(definition.data());
+    const int64_t table = h.control_table.get();
+    const int count = h.control_count.get();
+    if (table <= 0 || count <= 0 || static_cast<size_t>(table) >= definition.size()) return;
+    const size_t room = (definition.size() - static_cast<size_t>(table)) / sizeof(panel::ControlEntry);
+    const auto* entries = reinterpret_cast<const panel::ControlEntry*>(definition.data() + table);
+    const auto* values = reinterpret_cast<const char*>(items.p4);
+    for (size_t k = 0; k < std::min(room, static_cast<size_t>(count)); ++k) {
+        const panel::ControlEntry& e = entries[k];
+        const int64_t at = int64_t{e.data_position.get()} - 1, length = e.data_length.get();
+        if (e.type.get() != panel::kControlImage || at < 0 || length <= 0 || at + length > panel4_length) continue;
+        std::string_view name(values + at, static_cast<size_t>(length));
+        name = name.substr(0, name.find('\0'));
+        name = name.substr(0, name.find_last_not_of(' ') + 1);
+        if (!name.empty()) offer(std::string(name));
+    }
 }
 
 void refuse_item(const wm::Items& items, const std::string& item) {
@@ -598,6 +652,7 @@ CallEnd remote_panel_call(const wm::Items& items) {
         }
         offer_names(static_cast<const unsigned char*>(out.data), static_cast<size_t>(out.length));
     }
+    offer_pictures(items, lengths.panel4);
     write_report(items.p1->panel_name.view());
     trace("Begin Wait for Client (Pan/Evnt", {std::string(items.p1->panel_name.view()), items.p1->event.get()});
     s.waiting = true;

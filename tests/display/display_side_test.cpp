@@ -269,6 +269,55 @@ TEST(DisplaySide, APanelsImageIsFetchedFromTheApplicationSide) {
     EXPECT_EQ(read_file(copies[0]), "the picture's bytes");
 }
 
+// The panel's timer fires on the display side while the person types into a
+// multi-line edit; the program answers each timer event with a Display of
+// the items as they came back. Every word reaches the program with OK.
+TEST(DisplaySide, TypingWhileThePanelTimerFiresReachesTheProgramWhole) {
+    using namespace qv::panel;
+    constexpr int32_t kTabStop = 0x00010000, kBorder = 0x00800000;
+    for (char mode : {'1', '2'}) {
+        SCOPED_TRACE(testing::Message() << "timer mode " << mode);
+        TempDir work, home;
+        write_script(home, "text \"the quick\"\nwait 1500\ntext \" brown\"\nwait 2500\ntext \" fox\"\nclick \"OK\"\n");
+        PanelBuilder b("NOTE", kPanelPopup);
+        b.title({"Note"}).working_set(1).window(10, 10, 200, 80).fields(1).timer(mode, 1);
+        int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
+        b.add_control({.type = kControlMultiLine, .field_number = 1, .x = 10, .y = 10, .width = 120, .height = 30,
+                       .style = kTabStop | kBorder | 0x0004, .value_length = 60, .format_kind = 'A'});
+        b.add_control({.type = kControlPushButton, .menu_number = static_cast<int16_t>(ok), .x = 140, .y = 50,
+                       .width = 40, .height = 14, .style = kTabStop},
+                      {"OK"});
+        BuiltPanel built = b.build();
+        const Panel2Header& h = built.header;
+        auto text = [](const std::vector<unsigned char>& v, int64_t length) {
+            return std::string(v.begin(), v.begin() + std::min<int64_t>(length, static_cast<int64_t>(v.size())));
+        };
+        PanelItems note{text(built.panel1, h.panel1_length.get()), text(built.panel2, h.total_length.get()),
+                        text(built.panel3, h.panel3_length.get()), text(built.panel4, h.panel4_length.get())};
+        PanelItems main = orders_items(work)[0];
+        int timer_events = 0;
+        Answer last;
+        FakeApplication app([&](Nio& nio) {
+            panel_call(nio, main, kActionDisplayReturn);
+            last = panel_call(nio, note, kActionDisplayReturn);
+            for (int i = 0; i < 40 && last.ok && event_of(last.p1) != 77; ++i) {
+                if (event_of(last.p1) == kEventTimer) ++timer_events;
+                last = panel_call(nio, note, kActionDisplay);
+            }
+            panel_call(nio, note, kActionClose);
+            panel_call(nio, main, kActionClose);
+        });
+        RunResult r = run_display(home, app.port());
+        app.join();
+        EXPECT_EQ(r.exit_code, kSessionEnded) << r.err;
+        ASSERT_TRUE(last.ok);
+        EXPECT_EQ(event_of(last.p1), 77);
+        EXPECT_GE(timer_events, 1);
+        const std::string typed = "the quick brown fox";
+        EXPECT_EQ(last.p4.substr(static_cast<size_t>(built.values[0]), 60), typed + std::string(60 - typed.size(), ' '));
+    }
+}
+
 // One "FI" of the application side and what came back: the "FD" bytes, the
 // "FE" status and the name the "FE" carries.
 struct Served {

@@ -281,6 +281,118 @@ TEST_F(RemoteSessionTest, ANameThatTravelledIsServedWhateverTheCaseOfItsFile) {
     }
 }
 
+// An image control's picture is the text of its field, which the display side
+// asks for as it stands there: a picture whose field lies against a full
+// field before or after it, or fills its own, is served all the same, from a
+// panel definition held plain, packed or of an older layout.
+TEST_F(RemoteSessionTest, APicturesNameIsServedWhateverTheFieldsBesideIt) {
+    qvtest::TempDir files;
+    const std::string picture = (files / "logo.png").string();
+    { std::ofstream(picture) << "image bytes"; }
+    struct Case {
+        const char* what;
+        qvtest::BuildOptions options;
+        std::string before, after;
+        int16_t room;  // of the picture's field
+    };
+    const int16_t exact = static_cast<int16_t>(picture.size());
+    const Case cases[] = {
+        {"a full field before", {}, "NL", "  ", 60},
+        {"a full field after, the name filling its own", {}, "  ", "NL", exact},
+        {"one blank between the name and a full field", {}, "  ", "NL", static_cast<int16_t>(exact + 1)},
+        {"packed", {.packed = true}, "NL", "NL", exact},
+        {"an older layout", {.layout = 6}, "NL", "NL", exact},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        qvtest::PanelBuilder b("PICS", qv::panel::kPanelPopup);
+        b.title({"Pictures"}).window(10, 10, 200, 80);
+        b.add_control({.type = qv::panel::kControlEdit, .value_length = 2}, {"Code:"});
+        b.add_control({.type = qv::panel::kControlImage, .x = 5, .y = 20, .width = 40, .height = 30,
+                       .value_length = c.room});
+        b.add_control({.type = qv::panel::kControlEdit, .y = 60, .value_length = 2}, {"Kind:"});
+        qvtest::Panel p{b.build(c.options)};
+        const std::vector<int32_t>& at = p.items.values;
+        ASSERT_EQ(at[1], at[0] + 2);
+        ASSERT_EQ(at[2], at[1] + c.room);
+        std::string field = picture + std::string(static_cast<size_t>(c.room) - picture.size(), ' ');
+        std::memcpy(p.items.panel4.data() + at[0], c.before.data(), 2);
+        std::memcpy(p.items.panel4.data() + at[1], field.data(), field.size());
+        std::memcpy(p.items.panel4.data() + at[2], c.after.data(), 2);
+        std::vector<std::string> answers;
+        Display display(port_, [&](Display& d) {
+            auto five = d.panel_call();
+            qv::remote::FileHeader fi{};
+            fi.file_name.set(picture, '\0');
+            d.send("FI", std::string(reinterpret_cast<const char*>(&fi), sizeof fi));
+            for (std::string r = d.next(); !r.empty(); r = d.next()) {
+                answers.push_back(r.substr(0, 3));
+                if (r.substr(0, 2) == "FE") break;
+            }
+            d.send("P1", five[2].substr(2));
+            d.send("P3", five[3].substr(2));
+            d.send("P4", five[4].substr(2));
+        });
+        call(p);
+        EXPECT_EQ(answers, (std::vector<std::string>{"FDi", "FE?"}));
+    }
+}
+
+// A forwarded function that names a file of this machine (a copy, a sound,
+// a document to open): the display side asks for it by the item's text
+// without its trailing blanks, two blanks inside the name included, and for
+// a document's file without the place in it that follows a "#".
+TEST_F(RemoteSessionTest, AFunctionsFileIsServedAsTheDisplaySideNamesIt) {
+    struct Case {
+        const char* file;
+        const char* item;  // after the folder
+    };
+    const Case cases[] = {{"two  blanks.txt", "two  blanks.txt"}, {"manual.htm", "manual.htm#part2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        TearDown();
+        SetUp();
+        qvtest::TempDir files;
+        const std::string name = (files / c.file).string(), item = (files / c.item).string();
+        { std::ofstream(name) << "the file"; }
+        qvtest::Panel p = order_panel();
+        std::vector<std::string> answers;
+        Display display(port_, [&](Display& d) {
+            auto five = d.panel_call();
+            d.send("P1", five[2].substr(2));
+            d.send("P3", five[3].substr(2));
+            d.send("P4", five[4].substr(2));
+            for (int i = 0; i < 8; ++i) d.next();
+            qv::remote::FileHeader fi{};
+            fi.file_name.set(name, '\0');
+            d.send("FI", std::string(reinterpret_cast<const char*>(&fi), sizeof fi));
+            for (std::string r = d.next(); !r.empty(); r = d.next()) {
+                answers.push_back(r.substr(0, 3));
+                if (r.substr(0, 2) == "FE") break;
+            }
+            qv::ApiControlBlock block{};
+            d.send("WP", std::string(reinterpret_cast<const char*>(&block), sizeof block));
+            for (const std::string_view t : rs::type::kFunctionItems) d.send(std::string(t));
+        });
+        call(p);
+        qv::ApiControlBlock block{};
+        block.function_code.set(1008);
+        std::vector<std::string> items(6, std::string(1024, ' '));
+        items[0].replace(0, item.size(), item);
+        qv::winfunc::ForwardedCall forwarded;
+        forwarded.items[0] = {reinterpret_cast<unsigned char*>(&block), sizeof block};
+        forwarded.lengths[0].set(sizeof block);
+        for (int k = 1; k < 7; ++k) {
+            forwarded.items[k] = {reinterpret_cast<unsigned char*>(items[k - 1].data()), items[k - 1].size()};
+            forwarded.lengths[k].set(static_cast<int32_t>(items[k - 1].size()));
+        }
+        EXPECT_EQ(rs::forward_function(forwarded), qv::winfunc::ForwardOutcome::Answered);
+        EXPECT_EQ(answers, (std::vector<std::string>{"FDt", "FE?"}));
+    }
+}
+
 // A long session sends many texts that look like names (amounts, dates):
 // the names of the call being shown must still be served when earlier
 // calls filled the session's list.
