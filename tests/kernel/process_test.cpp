@@ -144,6 +144,23 @@ TEST_F(ProcessTest, BareProgramNameIsFoundInTheCurrentFolderThenOnThePath) {
     EXPECT_EQ(WinExec("no-such-program-anywhere", 1), ERROR_FILE_NOT_FOUND);
 }
 
+// A program path holding blanks and not quoted is found as Windows finds it:
+// the text up to each blank in turn, shortest first, the first that names a
+// file being the program and the rest of the line its arguments.
+TEST_F(ProcessTest, UnquotedProgramPathWithBlanksStartsWithTheRestAsArguments) {
+    std::filesystem::path folder = home_.path() / "Program Files" / "My App";
+    std::filesystem::create_directories(folder);
+    write_file(folder / "mk touch", "#!/bin/sh\ntouch \"$1\"\n");
+    std::filesystem::permissions(folder / "mk touch", std::filesystem::perms::owner_all);
+    std::string marker = (home_.path() / "made").string();
+    EXPECT_GT(WinExec(((folder / "mk touch").string() + " " + marker).c_str(), 1), 31u);
+    for (int i = 0; i < 400 && !std::filesystem::exists(marker); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    // A line in which no such text names a file fails as before.
+    EXPECT_EQ(WinExec(((folder / "none").string() + " x").c_str(), 1), ERROR_FILE_NOT_FOUND);
+}
+
 TEST_F(ProcessTest, WinExecEndsItsCommandLineInTheFieldAndNeverUsesAShell) {
     std::filesystem::create_directory(home_.path() / "bin");
     std::string tool = (home_.path() / "bin" / "mktouch").string();
