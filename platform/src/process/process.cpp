@@ -102,6 +102,14 @@ std::string program_to_run(const std::string& name) {
     return name;
 }
 
+// A relative program path names a file from the caller's current folder, as
+// on Windows, also when the child is to start in another folder.
+std::string from_current_folder(const std::string& path) {
+    char cwd[4096];
+    if (path.empty() || path[0] == '/' || !::getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
 bool names_file(const std::string& path) {
     struct stat st {};
     return path.find('/') != std::string::npos && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -308,12 +316,15 @@ BOOL CreateProcessA(const char* application, const char* command_line, const voi
     std::vector<std::string> args = qvplat::split_command_line(command_line ? command_line : "");
     std::string program;
     if (application && *application) {
-        program = qvplat::native_path(application);
+        // The application name is never looked for along the PATH: a name
+        // without a folder is one of the current folder.
+        program = from_current_folder(qvplat::native_path(application));
         if (args.empty()) args.push_back(application);
     } else {
         if (args.empty()) return fail(ERROR_INVALID_PARAMETER);
         program = program_to_run(qvplat::native_path(args[0]));
         take_unquoted_program(command_line, args, program);
+        if (program.find('/') != std::string::npos) program = from_current_folder(program);
     }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
