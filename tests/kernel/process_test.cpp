@@ -142,6 +142,42 @@ TEST_F(ProcessTest, BareProgramNameIsFoundInTheCurrentFolderThenOnThePath) {
     EXPECT_TRUE(std::filesystem::exists(marker));
     EXPECT_GT(WinExec("true", 1), 31u);
     EXPECT_EQ(WinExec("no-such-program-anywhere", 1), ERROR_FILE_NOT_FOUND);
+    // An application name without a folder is completed with the current
+    // folder, never looked for along the PATH.
+    std::string second = (home_.path() / "app" / "second").string();
+    std::string line = "rptgen " + qvplat::join_command_line({second});
+    PROCESS_INFORMATION info{};
+    EXPECT_TRUE(CreateProcessA("rptgen", line.c_str(), nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, &info));
+    for (int i = 0; i < 400 && !std::filesystem::exists(second); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(std::filesystem::exists(second));
+    EXPECT_FALSE(CreateProcessA("true", "true", nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, &info));
+    // A relative program path is the caller's, also for a child that starts
+    // in another folder.
+    std::string third = (home_.path() / "app" / "third").string();
+    line = ".\\rptgen " + qvplat::join_command_line({third});
+    EXPECT_TRUE(CreateProcessA(nullptr, line.c_str(), nullptr, nullptr, 0, 0, nullptr, home_.path().c_str(), nullptr,
+                               &info));
+    for (int i = 0; i < 400 && !std::filesystem::exists(third); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(std::filesystem::exists(third));
+}
+
+// A program path holding blanks and not quoted is found as Windows finds it:
+// the text up to each blank in turn, shortest first, the first that names a
+// file being the program and the rest of the line its arguments.
+TEST_F(ProcessTest, UnquotedProgramPathWithBlanksStartsWithTheRestAsArguments) {
+    std::filesystem::path folder = home_.path() / "Program Files" / "My App";
+    std::filesystem::create_directories(folder);
+    write_file(folder / "mk touch", "#!/bin/sh\ntouch \"$1\"\n");
+    std::filesystem::permissions(folder / "mk touch", std::filesystem::perms::owner_all);
+    std::string marker = (home_.path() / "made").string();
+    EXPECT_GT(WinExec(((folder / "mk touch").string() + " " + marker).c_str(), 1), 31u);
+    for (int i = 0; i < 400 && !std::filesystem::exists(marker); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    // A line in which no such text names a file fails as before.
+    EXPECT_EQ(WinExec(((folder / "none").string() + " x").c_str(), 1), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(ProcessTest, WinExecEndsItsCommandLineInTheFieldAndNeverUsesAShell) {

@@ -3,9 +3,12 @@
 // value-only send reaches its procedure while it waits for input, and the
 // answer comes back; the other process's input runs out with the diagnostic,
 // a snapshot and its exit status.
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -28,6 +31,28 @@ BOOL collect(HWND h, LPARAM) {
     GetWindowTextA(h, text, sizeof text);
     if (std::string(text) == "Receiver") found().push_back(h);
     return 1;
+}
+
+// A process that asked and stopped waiting for the answer (its wait is
+// bounded while this one was busy) is gone when the answer is written: the
+// answer is dropped, and this process goes on.
+TEST_F(WindowTest, AnAnswerToAnAskerThatHasGoneIsDropped) {
+    HWND own = CreateWindowExA(0, "Static", "Asked", WS_POPUP, 0, 0, 50, 20, 0, 0, 0, nullptr);
+    ASSERT_NE(own, 0u);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = (home_.path() / "desktop" / (std::to_string(::getpid()) + ".sock")).string();
+    ASSERT_LT(path.size(), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    // The request as the desktop carries it: magic, post, window, message, wparam, lparam.
+    const uint32_t request[6] = {0x51564453, 2, own, WM_USER + 5, 0, 0};
+    ASSERT_EQ(::write(fd, request, sizeof request), static_cast<ssize_t>(sizeof request));
+    ::close(fd);
+    MSG msg{};
+    ASSERT_GT(GetMessageA(&msg, 0, 0, 0), 0);
+    EXPECT_EQ(msg.message.get(), static_cast<UINT>(WM_USER + 5));
 }
 
 TEST_F(WindowTest, SendsReachAWindowOfAnotherProcessOfTheSameHome) {

@@ -102,6 +102,40 @@ std::string program_to_run(const std::string& name) {
     return name;
 }
 
+// A relative program path names a file from the caller's current folder, as
+// on Windows, also when the child is to start in another folder.
+std::string from_current_folder(const std::string& path) {
+    char cwd[4096];
+    if (path.empty() || path[0] == '/' || !::getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+bool names_file(const std::string& path) {
+    struct stat st {};
+    return path.find('/') != std::string::npos && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A program path that holds blanks and is not quoted (a program below
+// "C:\Program Files" followed by its arguments): as Windows does, the text
+// up to each blank is tried in turn, shortest first, and the first that names
+// a file is the program, the rest of the line its arguments. A first word
+// that names a file keeps the split.
+void take_unquoted_program(std::string_view line, std::vector<std::string>& args, std::string& program) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos || line[start] == '"' || names_file(program)) return;
+    for (size_t end = line.find_first_of(" \t", start); end != std::string_view::npos;) {
+        end = line.find_first_of(" \t", line.find_first_not_of(" \t", end));
+        const std::string_view candidate = line.substr(start, end == std::string_view::npos ? end : end - start);
+        if (candidate.find('"') != std::string_view::npos) return;
+        const std::string path = program_to_run(qvplat::native_path(candidate));
+        if (!names_file(path)) continue;
+        program = path;
+        args = qvplat::split_command_line(end == std::string_view::npos ? std::string_view() : line.substr(end));
+        args.insert(args.begin(), std::string(candidate));
+        return;
+    }
+}
+
 // ---- modules ---------------------------------------------------------------
 
 std::mutex g_modules_mutex;
@@ -282,11 +316,15 @@ BOOL CreateProcessA(const char* application, const char* command_line, const voi
     std::vector<std::string> args = qvplat::split_command_line(command_line ? command_line : "");
     std::string program;
     if (application && *application) {
-        program = qvplat::native_path(application);
+        // The application name is never looked for along the PATH: a name
+        // without a folder is one of the current folder.
+        program = from_current_folder(qvplat::native_path(application));
         if (args.empty()) args.push_back(application);
     } else {
         if (args.empty()) return fail(ERROR_INVALID_PARAMETER);
         program = program_to_run(qvplat::native_path(args[0]));
+        take_unquoted_program(command_line, args, program);
+        if (program.find('/') != std::string::npos) program = from_current_folder(program);
     }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -174,7 +174,7 @@ bool foreign_request(HWND h, uint32_t op, UINT message, WPARAM wparam, LPARAM lp
               ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     Request req{kMagic, op, f->remote, message, wparam, static_cast<int32_t>(lparam)};
     Reply reply{};
-    ok = ok && ::write(fd, &req, sizeof req) == static_cast<ssize_t>(sizeof req) &&
+    ok = ok && ::send(fd, &req, sizeof req, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof req) &&
          read_full(fd, &reply, sizeof reply, 10000) && reply.magic == kMagic && reply.ok;
     if (fd >= 0) ::close(fd);
     if (!ok) {
@@ -221,7 +221,9 @@ bool serve_foreign_requests() {
             }
             served = true;
         }
-        if (::write(fd, &reply, sizeof reply) < 0) {
+        // An asker that stopped waiting has closed its end: the answer is
+        // dropped, and no SIGPIPE ends this process for it.
+        if (::send(fd, &reply, sizeof reply, MSG_NOSIGNAL) < 0) {
             // the asking process went away; nothing to tell
         }
         ::close(fd);
