@@ -207,7 +207,7 @@ std::string mask_characters(FieldMessage& f) {
     return {};
 }
 
-int significant_characters(unsigned char kind, std::string_view text) {
+int significant_characters(unsigned char kind, std::string_view text, std::string_view literals) {
     int count = 0;
     if (kind == 'H') {
         // A hexadecimal field's length is in bytes, two digits each.
@@ -216,8 +216,15 @@ int significant_characters(unsigned char kind, std::string_view text) {
     }
     // A field counts bytes, as its item holds them: a plain field all of
     // them, one of letters the bytes of its letters.
-    if (kind != 'B' && kind != 'C' && kind != '9' && kind != 'S' && kind != 'N' && !numeric_kind(kind))
-        return static_cast<int>(text.size());
+    // A template's literal typed among the data takes no place of the field:
+    // the parse drops it.
+    if (kind != 'B' && kind != 'C' && kind != '9' && kind != 'S' && kind != 'N' && !numeric_kind(kind)) {
+        if (literals.empty()) return static_cast<int>(text.size());
+        each_character(text, [&](char32_t ch, int bytes) {
+            count += literals.find(qvplat::utf8::encode(ch)) == std::string_view::npos ? bytes : 0;
+        });
+        return count;
+    }
     each_character(text, [&](char32_t ch, int bytes) {
         if (kind == 'B') count += alpha(ch) ? bytes : 0;
         else if (kind == 'C') count += alpha(ch) || digit(ch) ? bytes : 0;
@@ -356,7 +363,7 @@ void paste_check(FieldMessage& f) {
 }
 
 void field_full_test(FieldMessage& f) {
-    int count = significant_characters(f.c.format_kind, field_text(f));
+    int count = significant_characters(f.c.format_kind, field_text(f), template_literals(f));
     f.cell().significant_chars.set(count);
     int length = f.c.entry->data_length.get();
     // A time counts every character it shows: it is full when its text is

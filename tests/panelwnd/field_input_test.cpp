@@ -94,14 +94,17 @@ TEST(TypedCharacters, SignificantCharactersByKind) {
         unsigned char kind;
         const char* text;
         int count;
+        const char* literals = "";
     };
     // Bytes, as the item holds them: a plain field all of them, a field of
-    // letters those of its letters (and digits), beyond ASCII too.
+    // letters those of its letters (and digits), beyond ASCII too; a
+    // template's literals none.
     const Case cases[] = {{2, "-12.50", 4},     {'S', "(555) 123", 6}, {'N', "12/31/05", 6},
                           {'B', "ab1 c", 3},     {'C', "ab1 -c", 4},    {'A', "ab 1", 4},
                           {'H', "0A 1b 2", 2},   {'B', "Gr\u00fc\u00dfe", 7}, {'C', "\u540d1\u20ac", 4},
-                          {'A', "\u00fc\u540d", 5}};
-    for (const Case& c : cases) EXPECT_EQ(qv::panelwnd::significant_characters(c.kind, c.text), c.count) << c.text;
+                          {'A', "\u00fc\u540d", 5},   {'A', "AB-C\u00b7D", 4, "-\u00b7"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(qv::panelwnd::significant_characters(c.kind, c.text, c.literals), c.count) << c.text;
 }
 
 TEST(AcceleratorTexts, ModifiersInOrderThenTheKeyName) {
@@ -1558,6 +1561,30 @@ TEST_F(FieldInputTest, ATemplateFieldTakesItsLiteralsPastedAsItShowsThem) {
         EXPECT_EQ(value(p, 1, 9), c.value);
         call(p, kActionClose);
     }
+}
+
+// A template field of kind "A" typed as it shows its value, the template's
+// literal among the data: the literal fills no place of the field, so the
+// field is full, and skips on, only after its last data character.
+TEST_F(FieldInputTest, ATemplateLiteralTypedDoesNotFillTheField) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    PanelBuilder b("CODES", kPanelPopup);
+    b.title({"Codes"}).working_set(1).window(10, 10, 160, 60).fields(2);
+    const int mask = b.add_mask(std::string("\0#" "##-##", 7));
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A',
+                   .mask_number = static_cast<unsigned char>(mask)});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x8000 | 0x0080});
+    Panel p{b.build()};
+    call(p, kActionDisplayReturn);
+    script("click 101\ntext \"AB-CD\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 1002);
+    EXPECT_EQ(value(p, 1, 4), "ABCD");
+    EXPECT_EQ(value(p, 2, 4), "    ");
+    call(p, kActionClose);
 }
 
 // A combo box's edit given a text its field cannot store (an invalid date, hex
