@@ -68,8 +68,9 @@ std::string mask_characters(FieldMessage& f);
 // The template characters of mask record `record` (placeholder at byte 1),
 // from a work copy bounded to 257 bytes.
 std::string template_characters(std::span<const unsigned char> record);
-// Significant characters of `text` for the field-full test.
-int significant_characters(unsigned char kind, std::string_view text);
+// Significant characters of `text` for the field-full test; a template's
+// `literals` among them count for none.
+int significant_characters(unsigned char kind, std::string_view text, std::string_view literals = {});
 void character_check(FieldMessage& f);       // WM_CHAR
 // WM_PASTE: the clipboard's text passes the character check of the field's
 // kind; a text with a refused character is refused whole (status text, beep).

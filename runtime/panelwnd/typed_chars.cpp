@@ -142,17 +142,17 @@ bool character_valid(unsigned char kind, char32_t ch, const LocaleBlock& locale,
         valid = digit(ch) || mask_adds;
         refusal = kNumericRefusal;
     } else if (kind == '9') {
-        valid = digit(ch);
+        valid = digit(ch) || mask_adds;
         refusal = kNumericRefusal;
     } else if (kind == 'N') {
         valid = digit(ch) || ch == '-' || ch == '/' || ch == static_cast<unsigned char>(locale.date_separator.bytes[0]) ||
                 mask_adds;
         refusal = "Date characters only (0-9,/,-)";
     } else if (kind == 'B') {
-        valid = alpha(ch);
+        valid = alpha(ch) || mask_adds;
         refusal = "Alphabetic characters only (A-Z)";
     } else if (kind == 'C') {
-        valid = alpha(ch) || digit(ch);
+        valid = alpha(ch) || digit(ch) || mask_adds;
         refusal = "AlphaNumeric characters only (A-Z and 0-9)";
     } else if (kind == 'H') {
         // Two digits a byte, pairs set apart by blanks as the field shows them.
@@ -178,10 +178,26 @@ std::string template_characters(std::span<const unsigned char> record) {
     return templates;
 }
 
+namespace {
+
+// The literals of a template field of kinds "A" to "9": none when its mask
+// has no placeholder (the field then shows its value as it stands).
+std::string template_literals(FieldMessage& f) {
+    const unsigned char kind = f.c.format_kind;
+    if (f.c.mask_number == 0 || (kind != 'A' && kind != 'B' && kind != 'C' && kind != '9')) return {};
+    std::span<const unsigned char> mask = mask_text(f.panel, f.c.mask_number);
+    return mask.size() > 1 && mask[1] != 0 ? template_characters(mask) : std::string();
+}
+
+}  // namespace
+
 std::string mask_characters(FieldMessage& f) {
     if (f.c.mask_number == 0) return {};
     std::span<const unsigned char> mask = mask_text(f.panel, f.c.mask_number);
     if (f.c.format_kind == 'S') return template_characters(mask);
+    // A kind "9" field takes its template's literals typed where the template
+    // shows them (a phone number's "-"); its parse drops them again.
+    if (f.c.format_kind == '9') return template_literals(f);
     // An amount shows the decimal point its mask names (a comma where the
     // locale has a point, say): the person types the point the field shows,
     // and the parse takes that one as the point.
@@ -191,7 +207,7 @@ std::string mask_characters(FieldMessage& f) {
     return {};
 }
 
-int significant_characters(unsigned char kind, std::string_view text) {
+int significant_characters(unsigned char kind, std::string_view text, std::string_view literals) {
     int count = 0;
     if (kind == 'H') {
         // A hexadecimal field's length is in bytes, two digits each.
@@ -200,8 +216,15 @@ int significant_characters(unsigned char kind, std::string_view text) {
     }
     // A field counts bytes, as its item holds them: a plain field all of
     // them, one of letters the bytes of its letters.
-    if (kind != 'B' && kind != 'C' && kind != '9' && kind != 'S' && kind != 'N' && !numeric_kind(kind))
-        return static_cast<int>(text.size());
+    // A template's literal typed among the data takes no place of the field:
+    // the parse drops it.
+    if (kind != 'B' && kind != 'C' && kind != '9' && kind != 'S' && kind != 'N' && !numeric_kind(kind)) {
+        if (literals.empty()) return static_cast<int>(text.size());
+        each_character(text, [&](char32_t ch, int bytes) {
+            count += literals.find(qvplat::utf8::encode(ch)) == std::string_view::npos ? bytes : 0;
+        });
+        return count;
+    }
     each_character(text, [&](char32_t ch, int bytes) {
         if (kind == 'B') count += alpha(ch) ? bytes : 0;
         else if (kind == 'C') count += alpha(ch) || digit(ch) ? bytes : 0;
@@ -304,6 +327,10 @@ void paste_check(FieldMessage& f) {
     // A single-line edit takes the first line only.
     if (f.c.type() != panel::kControlMultiLine) text.resize(std::min(text.size(), text.find_first_of("\r\n")));
     std::string from_mask = mask_characters(f);
+    // A template field's text, as the field shows it, holds the template's
+    // literals among its data: pasted back, they pass, and the parse drops
+    // them (a letters-only field typed into takes letters only).
+    if (f.c.format_kind == 'B' || f.c.format_kind == 'C') from_mask += template_literals(f);
     if (numeric_kind(f.c.format_kind)) {
         const std::span<const unsigned char> mask =
             f.c.mask_number != 0 ? mask_text(f.panel, f.c.mask_number) : std::span<const unsigned char>();
@@ -336,7 +363,7 @@ void paste_check(FieldMessage& f) {
 }
 
 void field_full_test(FieldMessage& f) {
-    int count = significant_characters(f.c.format_kind, field_text(f));
+    int count = significant_characters(f.c.format_kind, field_text(f), template_literals(f));
     f.cell().significant_chars.set(count);
     int length = f.c.entry->data_length.get();
     // A time counts every character it shows: it is full when its text is

@@ -553,7 +553,8 @@ bool mask_accepts(const Control& c, char ch) {
         return std::isdigit(u) || ch == '+' || ch == '-' || ch == '.' || ch == masks_model::numeric_point(c.mask);
     }
     if (c.format == 'N') return std::isdigit(u) || ch == '-' || ch == '/';
-    if (c.format == '9') return std::isdigit(u);
+    const bool literal = masks_model::template_text(c.mask).find(ch) != std::string::npos && ch != '#';
+    if (c.format == '9') return std::isdigit(u) || literal;
     if (c.format == 'S') return std::isdigit(u) || (masks_model::template_text(c.mask).find(ch) != std::string::npos && ch != '#');
     if (c.format == 'C') return std::isalnum(u);
     return true;
@@ -562,8 +563,12 @@ bool mask_accepts(const Control& c, char ch) {
 // A character an amount field takes in a paste: besides what it takes typed,
 // what its display adds to the digits (the thousands separator, "+", "$",
 // parentheses, blanks, a fill character), as an amount copied from a field.
+// A template field takes its template's literals, as it shows them.
 bool mask_takes_pasted(const Control& c, char ch) {
     if (mask_accepts(c, ch)) return true;
+    if ((c.format == 'B' || c.format == 'C') && masks_model::template_text(c.mask).find(ch) != std::string::npos &&
+        ch != '#')
+        return true;
     if (!numeric_format(c.format)) return false;
     const unsigned char sep = masks_model::byte_at(c.mask, 3), fill = masks_model::byte_at(c.mask, 4);
     return ch == '(' || ch == ')' || ch == ' ' || ch == '+' || ch == '$' || (sep == 0 && ch == ',') ||

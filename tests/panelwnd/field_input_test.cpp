@@ -46,11 +46,13 @@ TEST(TypedCharacters, ValidityAndRefusalByFormatKind) {
         {0x12, "0", "A\u0660", "Invalid character in numeric field", ""},
         {'S', "09()- ", ".a\u00e9", "Invalid character in numeric field"},
         {'S', "09\u20ac", "a\u00e9\u00e2", "Invalid character in numeric field", "\u20ac"},
-        {'9', "0123456789", "a-.\u00df", "Invalid character in numeric field"},
+        {'9', "0123456789", "a-.\u00df", "Invalid character in numeric field", ""},
+        {'9', "09-", "a.\u00df", "Invalid character in numeric field", "-"},
         {'N', "09/-.", "a:\u540d(", "Date characters only (0-9,/,-)", ""},
         {'N', "09/-.:", "a\u540d(", "Date characters only (0-9,/,-)", ":"},
-        {'B', "aZ\u00fc\u00df\u00e9\u00c9\u540d", "1 -\u20ac\u00d7", "Alphabetic characters only (A-Z)"},
-        {'C', "aZ09\u00fc\u540d", " -.\u20ac", "AlphaNumeric characters only (A-Z and 0-9)"},
+        {'B', "aZ\u00fc\u00df\u00e9\u00c9\u540d", "1 -\u20ac\u00d7", "Alphabetic characters only (A-Z)", ""},
+        {'C', "aZ09\u00fc\u540d", " -.\u20ac", "AlphaNumeric characters only (A-Z and 0-9)", ""},
+        {'C', "aZ09-", " .\u20ac", "AlphaNumeric characters only (A-Z and 0-9)", "-"},
         {'H', "09AFaf ", "gG-x.\u00e9\u00c1", "Hexadecimal characters only (0-9, A-F)"},
         {'A', "a1 -.~\u00fc\u00df\u00e9\u20ac\u540d", "", ""},
     };
@@ -92,14 +94,17 @@ TEST(TypedCharacters, SignificantCharactersByKind) {
         unsigned char kind;
         const char* text;
         int count;
+        const char* literals = "";
     };
     // Bytes, as the item holds them: a plain field all of them, a field of
-    // letters those of its letters (and digits), beyond ASCII too.
+    // letters those of its letters (and digits), beyond ASCII too; a
+    // template's literals none.
     const Case cases[] = {{2, "-12.50", 4},     {'S', "(555) 123", 6}, {'N', "12/31/05", 6},
                           {'B', "ab1 c", 3},     {'C', "ab1 -c", 4},    {'A', "ab 1", 4},
                           {'H', "0A 1b 2", 2},   {'B', "Gr\u00fc\u00dfe", 7}, {'C', "\u540d1\u20ac", 4},
-                          {'A', "\u00fc\u540d", 5}};
-    for (const Case& c : cases) EXPECT_EQ(qv::panelwnd::significant_characters(c.kind, c.text), c.count) << c.text;
+                          {'A', "\u00fc\u540d", 5},   {'A', "AB-C\u00b7D", 4, "-\u00b7"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(qv::panelwnd::significant_characters(c.kind, c.text, c.literals), c.count) << c.text;
 }
 
 TEST(AcceleratorTexts, ModifiersInOrderThenTheKeyName) {
@@ -1499,6 +1504,87 @@ TEST_F(FieldInputTest, AnAmountPastedAsAFieldShowsItGoesIn) {
         EXPECT_EQ(value(p, 1, 7), c.value);
         call(p, kActionClose);
     }
+}
+
+// A template field's text as it shows it (its literals among the data), pasted
+// back into a field of the same template: the literals go in with the data and
+// the parse drops them; a character neither data nor literal still refuses the
+// paste whole. A kind "9" field also takes its literals typed.
+TEST_F(FieldInputTest, ATemplateFieldTakesItsLiteralsPastedAsItShowsThem) {
+    struct Case {
+        unsigned char kind;
+        std::string mask;
+        const char* pasted;  // "text ..." types it instead
+        const char* shown;   // the field's text after the paste; null: as before it
+        const char* value;   // its value after the field is left
+    };
+    const Case cases[] = {
+        {'9', std::string("\0#" "###-##-####", 13), "123-45-6789", "123-45-6789", "123456789"},
+        {'9', std::string("\0#" "###-##-####", 13), "text 1-2-3", "1-2-3", "123      "},
+        {'9', std::string("\0#" "###-##-####", 13), "12a-45", nullptr, "         "},
+        {'C', std::string("\0#" "###-######", 12), "AB1-234X56", "AB1-234X56", "AB1234X56"},
+        {'B', std::string("\0#" "(#########)", 13), "(abcdefghi)", "(abcdefghi)", "abcdefghi"},
+    };
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        PanelBuilder b("TPASTE", kPanelPopup);
+        b.title({"Paste"}).working_set(1).window(10, 10, 160, 60).fields(2);
+        const int mask = b.add_mask(c.mask);
+        b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 9, .format_kind = c.kind,
+                       .mask_number = static_cast<unsigned char>(mask)});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+        Panel p{b.build()};
+        call(p, kActionDisplayReturn);
+        win::HWND field = win::GetDlgItem(p.window(), 101);
+        win::SetFocus(field);
+        const int before = beeps();
+        const std::string before_text = shown(p, 101);
+        const std::string what = c.pasted;
+        if (what.rfind("text ", 0) == 0) {
+            for (char ch : what.substr(5)) win::SendMessageA(field, win::WM_CHAR, static_cast<unsigned char>(ch), 0);
+        } else {
+            ASSERT_TRUE(win::OpenClipboard(0));
+            win::EmptyClipboard();
+            win::HANDLE block = win::GlobalAlloc(win::GMEM_MOVEABLE, static_cast<uint32_t>(what.size() + 1));
+            std::memcpy(qvplat::address_pointer(block), what.c_str(), what.size() + 1);
+            win::SetClipboardData(win::CF_TEXT, block);
+            win::CloseClipboard();
+            win::SendMessageA(field, win::WM_CHAR, 0x16, 0);
+        }
+        EXPECT_EQ(shown(p, 101), c.shown != nullptr ? c.shown : before_text);
+        EXPECT_EQ(beeps() - before, c.shown != nullptr ? 0 : 1);
+        win::SetFocus(win::GetDlgItem(p.window(), 102));
+        EXPECT_EQ(value(p, 1, 9), c.value);
+        call(p, kActionClose);
+    }
+}
+
+// A template field of kind "A" typed as it shows its value, the template's
+// literal among the data: the literal fills no place of the field, so the
+// field is full, and skips on, only after its last data character.
+TEST_F(FieldInputTest, ATemplateLiteralTypedDoesNotFillTheField) {
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    PanelBuilder b("CODES", kPanelPopup);
+    b.title({"Codes"}).working_set(1).window(10, 10, 160, 60).fields(2);
+    const int mask = b.add_mask(std::string("\0#" "##-##", 7));
+    b.add_control({.type = kControlEdit, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A',
+                   .mask_number = static_cast<unsigned char>(mask)});
+    b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 25, .width = 60, .height = 12,
+                   .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A', .options = 0x8000 | 0x0080});
+    Panel p{b.build()};
+    call(p, kActionDisplayReturn);
+    script("click 101\ntext \"AB-CD\"\nkey Tab\n");
+    call(p, kActionDisplay);
+    EXPECT_EQ(p.event(), 1002);
+    EXPECT_EQ(value(p, 1, 4), "ABCD");
+    EXPECT_EQ(value(p, 2, 4), "    ");
+    call(p, kActionClose);
 }
 
 // A combo box's edit given a text its field cannot store (an invalid date, hex
