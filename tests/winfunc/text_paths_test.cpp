@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "qvplat/files.h"
+#include "qvplat/controls.h"
 #include "qvplat/menu.h"
 #include "qvplat/message_box.h"
 #include "qvplat/process.h"
@@ -179,6 +180,23 @@ std::string window_text(win::HWND h) {
 
 // A look-up whose name ends in "?" is a yes or no, with the code beside a no.
 std::string yes(bool ok, int32_t code = 0) { return ok ? "yes" : "no (" + std::to_string(code) + ")"; }
+
+// A file made at `path`, listed into a new list or combo box by its
+// directory message with the path as the pattern: one name, at index 0,
+// which with the path's folder names the file.
+Found listed_by(Engine& e, const std::string& path, const char* cls, win::UINT dir, win::UINT get) {
+    std::ofstream(path) << "x";
+    win::HWND h = text_window(cls);
+    auto spec = Engine::item(path, path.size() + 1, Form::NulEnded);
+    int32_t window = static_cast<int32_t>(h), message = static_cast<int32_t>(dir), zero = 0, result = -2;
+    qv::entry::QX_SENDMESSAGE(&e.record, &window, &message, &zero, spec.data(), &result);
+    char name[512] = {};
+    win::SendMessageA(h, get, 0, reinterpret_cast<win::LPARAM>(name));
+    Found found{{"one name listed?", yes(result == 0, result)},
+                {"file listed", (fs::path(path).parent_path() / name).string()}};
+    win::DestroyWindow(h);
+    return found;
+}
 
 // ---- the rows of the exported entries --------------------------------------------
 
@@ -353,6 +371,10 @@ std::vector<Row> entry_rows() {
              win::DestroyWindow(h);
              return found;
          }},
+        {"QX_SENDMESSAGE", "LB_DIR path", 4095, true,
+         [](Engine& e, const std::string& t) { return listed_by(e, t, "ListBox", win::LB_DIR, win::LB_GETTEXT); }},
+        {"QX_SENDMESSAGE", "CB_DIR path", 4095, true,
+         [](Engine& e, const std::string& t) { return listed_by(e, t, "ComboBox", win::CB_DIR, win::CB_GETLBTEXT); }},
         {"QX_CREATEWINDOWEX", "caption", 4000, false,
          [](Engine& e, const std::string& t) {
              char cls[] = "Static";
