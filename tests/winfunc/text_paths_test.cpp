@@ -1125,6 +1125,22 @@ std::vector<CobolRow> cobol_rows() {
          }},
         {"QX_SETWINDOWTEXT", "text", false, kSetWindowText.c_str(), window_text},
         {"QX_SENDMESSAGE", "WM_SETTEXT text", false, kSendSetText.c_str(), window_text},
+        {"QX_SENDMESSAGE", "LB_DIR path", true,
+         "           CALL \"QX_CREATEWINDOWEX\" USING TRACE-REC ZERO-VAL\n"
+         "               LISTBOX-CLASS STATIC-CLASS POPUP-STYLE ZERO-VAL\n"
+         "               ZERO-VAL ZERO-VAL ZERO-VAL ZERO-VAL ZERO-VAL\n"
+         "               ZERO-VAL OMITTED NEW-HWND\n"
+         "           CALL \"QX_SENDMESSAGE\" USING TRACE-REC NEW-HWND LB-DIR\n"
+         "               ZERO-VAL @TEXT RC\n"
+         "           CALL \"QX_SENDMESSAGE\" USING TRACE-REC NEW-HWND\n"
+         "               LB-GETTEXT ZERO-VAL BACK RC\n"
+         "           IF RC > 0\n"
+         "               DISPLAY \"SHOWN \" CASE-NO \" [\" BACK(1:RC) \"]\"\n"
+         "           END-IF\n",
+         [](const std::string& t, const std::vector<std::string>& shown, int) {
+             return Found{{"file listed", shown.empty() ? "" : (fs::path(t).parent_path() / shown.back()).string()}};
+         },
+         nullptr, {}, [](const std::string& t) { std::ofstream(t) << "x"; }},
         {"QX_MESSAGEBOX", "text", false,
          "           CALL \"QX_MESSAGEBOX\" USING TRACE-REC ZERO-VAL\n"
          "               @TEXT CAPTION ZERO-VAL RC\n",
@@ -1331,6 +1347,9 @@ TEST_F(TextPaths, EveryTextFillingItsCobolItemIsTakenWithinIt) {
         "       01 CAPTION          PIC X(40).\n"
         "       01 STATIC-CLASS     PIC X(7) VALUE X\"53746174696300\".\n"
         "       01 POPUP-STYLE      PIC S9(9) COMP-5 VALUE -2147483648.\n"
+        "       01 LISTBOX-CLASS    PIC X(8) VALUE X\"4C697374426F7800\".\n"
+        "       01 LB-DIR           PIC S9(9) COMP-5 VALUE 397.\n"
+        "       01 LB-GETTEXT       PIC S9(9) COMP-5 VALUE 393.\n"
         "       01 HWND             PIC S9(9) COMP-5 VALUE 0.\n"
         "       01 WM-SETTEXT       PIC S9(9) COMP-5 VALUE 12.\n"
         "       01 WM-GETTEXT       PIC S9(9) COMP-5 VALUE 13.\n"
