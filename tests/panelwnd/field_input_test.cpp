@@ -1562,10 +1562,13 @@ TEST_F(FieldInputTest, AComboBoxTextPastTheFieldIsWarnedAboutUnlessItIsAChosenIt
         const char* steps;
         const char* told;  // "" for no box
         const char* shown;
+        uint16_t options = 0;
     };
     const Case cases[] = {
         {"pasted", "click 101\nkey Home\nkey Shift+End\nkey Ctrl+V\nclick 102\n",
          "Warning:  Data exceeds field length, truncated...", "abcd"},
+        {"typed without autoskip", "click 101\nkey Home\nkey Shift+End\ntext \"abcdefgh\"\nclick 102\n",
+         "Warning:  Data exceeds field length, truncated...", "abcd", 0x0080},
         {"chosen", "select 101 \"Longitem\"\nclick 102\n", "", "Longitem"},
     };
     ASSERT_TRUE(win::OpenClipboard(0));
@@ -1582,7 +1585,7 @@ TEST_F(FieldInputTest, AComboBoxTextPastTheFieldIsWarnedAboutUnlessItIsAChosenIt
         b.title({"Combo"}).working_set(1).window(10, 10, 200, 90).fields(2);
         b.add_control({.type = kControlComboBox, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 60,
                        .style = kTabStop | 0x0002, .value_length = 4, .data_length = 2 + 1 + 8,
-                       .extension = list_descriptor(1, 8), .format_kind = 'A'});
+                       .extension = list_descriptor(1, 8), .format_kind = 'A', .options = c.options});
         b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 70, .width = 60, .height = 12,
                        .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
         Panel p{b.build()};
