@@ -670,11 +670,34 @@ private:
 
 }  // namespace
 
+// Whether the combo box shows the text of its selected list item: a text
+// the person chose, not one typed or pasted.
+bool shows_chosen_item(win::HWND window) {
+    const auto index = static_cast<win::WPARAM>(win::SendMessageA(window, win::CB_GETCURSEL, 0, 0));
+    const auto length = static_cast<int32_t>(win::SendMessageA(window, win::CB_GETLBTEXTLEN, index, 0));
+    if (static_cast<int32_t>(index) < 0 || length < 0 || length > kLongestFieldText) return false;
+    std::vector<char> item(static_cast<size_t>(length) + 1, '\0'), shown(static_cast<size_t>(length) + 2, '\0');
+    win::SendMessageA(window, win::CB_GETLBTEXT, index, reinterpret_cast<win::LPARAM>(item.data()));
+    win::SendMessageA(window, win::WM_GETTEXT, shown.size(), reinterpret_cast<win::LPARAM>(shown.data()));
+    return std::strcmp(item.data(), shown.data()) == 0;
+}
+
 void combo_left(Message& m, Control& c, win::HWND window) {
     if (window == g_warning_for) return;
     WarningFor warning(window);
     const int mark = combo_read_back(m, c);
     if (mark == 0) return;
+    if (mark == 'T') {
+        // A text typed or pasted past the field is stored cut and the person
+        // is warned, as from an edit; a list item longer than the field,
+        // chosen, is the program's own text and is taken cut without a word.
+        if (!shows_chosen_item(window)) {
+            show_field_message(m, refusal_message(mark));
+            set_control_text(window, shown_text(m, c).c_str());
+        }
+        if (m.cell->validation_error.get() == window) m.cell->validation_error.set(0);
+        return;
+    }
     // The person is told, as for an edit, and the box shows the value it
     // keeps. The focus is not sent back: moving it into the box passes
     // through the box's edit, whose loss of it would read the refused text

@@ -566,10 +566,11 @@ int combo_read_back(Message& m, Control& c) {
     // field's value as it was: the parse holds zeros or the typed text itself.
     if (mark == 'D' || mark == 'X' || mark == 'N') return mark;
     const std::string value = parsed_value(c, text);
-    if (value == value_text(c)) return 0;
+    const int cut = mark == 'T' ? 'T' : 0;
+    if (value == value_text(c)) return cut;
     std::memcpy(c.value.data(), value.data(), value.size());
     mark_modified(m, c);
-    return 0;
+    return cut;
 }
 
 void fill_control(Message& m, Control& c, FillPass& pass, bool creating) {

@@ -334,11 +334,13 @@ void note_shown(const Message& m, const Control& c, std::span<const unsigned cha
 // Sets the list box selection bytes from the control and the field's count.
 void list_selection_changed(Message& m, Control& c);
 // Takes a combo box's text into its field; returns the parse's refusal mark
-// ("D", "X", "N": the text cannot be stored and the field keeps its value), else 0.
+// ("D", "X", "N": the text cannot be stored and the field keeps its value),
+// "T" when the field holds the text cut, else 0.
 int combo_read_back(Message& m, Control& c);
 // A combo box the person left (or whose text an event takes first): its text
-// read back; one it cannot store is refused with its message, and the focus
-// goes back to the box.
+// read back; one it cannot store is refused with its message, one it holds
+// cut is warned about unless it is the list item chosen, and the box shows
+// the value kept.
 void combo_left(Message& m, Control& c, win::HWND window);
 
 // The mask text of mask number `number` where it lies in Panel-2 (at most

@@ -272,6 +272,7 @@ constexpr win::UINT kTextInMessages[] = {
     win::WM_SETTEXT,      win::EM_REPLACESEL,      win::LB_ADDSTRING,    win::LB_INSERTSTRING,
     win::LB_FINDSTRING,   win::LB_FINDSTRINGEXACT, win::LB_SELECTSTRING, win::CB_ADDSTRING,
     win::CB_INSERTSTRING, win::CB_FINDSTRING,      win::CB_FINDSTRINGEXACT, win::CB_SELECTSTRING,
+    win::LB_DIR,          win::CB_DIR,
 };
 
 // The text of item k as the control may read it: the item itself when a NUL

@@ -23,8 +23,8 @@
 // - Ctrl+V into a combo box's edit of a text longer than its item (the
 //   box's own text copied and pasted after itself): the edit takes it whole,
 //   the full field skips to the next control (the box has no no-autoskip
-//   option) and the read-back stores the text cut to the item, without a
-//   warning, as the combo box's read-back gives none.
+//   option) and the read-back stores the text cut to the item with the
+//   truncation warning an edit gives; the box then shows the value kept.
 //
 // Included by gen_model.cpp inside its unnamed namespace, after the other
 // draws' headers.
@@ -282,7 +282,7 @@ void add_decimal_bounds(std::vector<Candidate>& out, const Sim& s, int index) {
 }
 
 // The combo box's text copied and pasted after itself, longer than its
-// item: the full field skips on and the read-back cuts it.
+// item: the full field skips on and the read-back cuts it, with the warning.
 void add_combo_long_paste(std::vector<Candidate>& out, const Sim& s, int index) {
     const Control& cc = s.controls[static_cast<size_t>(index)];
     if (cc.combo_style == 3 || s.pages != 1 || s.at_display || has_hot(s) || has_entry_events(s)) return;
@@ -300,6 +300,7 @@ void add_combo_long_paste(std::vector<Candidate>& out, const Sim& s, int index) 
         // Cut to whole characters: a text beyond ASCII may end inside one.
         c.value = padded((text + text).substr(0, qvplat::utf8::whole_prefix(text + text, item)), item);
         c.typed = false;
+        s.boxes.push_back(masks_model::kCut);
         focus_by_keyboard(s, tab_next(s, index, 1));
         s.autoskipped = index;
         return true;

@@ -1638,6 +1638,58 @@ TEST_F(FieldInputTest, AComboBoxTextItsFieldCannotStoreIsRefusedAsInAnEdit) {
     }
 }
 
+// A combo box's text longer than its field: pasted (or typed) into the
+// box's edit, it is stored cut and the person gets the warning an edit
+// gives, and the box shows what the field holds; a list item longer than
+// the field, chosen, is stored cut without a warning and stays shown whole.
+TEST_F(FieldInputTest, AComboBoxTextPastTheFieldIsWarnedAboutUnlessItIsAChosenItem) {
+    struct Case {
+        const char* what;
+        const char* steps;
+        const char* told;  // "" for no box
+        const char* shown;
+        uint16_t options = 0;
+    };
+    const Case cases[] = {
+        {"pasted", "click 101\nkey Home\nkey Shift+End\nkey Ctrl+V\nclick 102\n",
+         "Warning:  Data exceeds field length, truncated...", "abcd"},
+        {"typed without autoskip", "click 101\nkey Home\nkey Shift+End\ntext \"abcdefgh\"\nclick 102\n",
+         "Warning:  Data exceeds field length, truncated...", "abcd", 0x0080},
+        {"chosen", "select 101 \"Longitem\"\nclick 102\n", "", "Longitem"},
+    };
+    ASSERT_TRUE(win::OpenClipboard(0));
+    win::EmptyClipboard();
+    win::HANDLE block = win::GlobalAlloc(win::GMEM_MOVEABLE, 9);
+    std::memcpy(qvplat::address_pointer(block), "abcdefgh", 9);
+    win::SetClipboardData(win::CF_TEXT, block);
+    win::CloseClipboard();
+    Panel main = main_panel();
+    call(main, kActionDisplayReturn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PanelBuilder b("CCUT", kPanelPopup);
+        b.title({"Combo"}).working_set(1).window(10, 10, 200, 90).fields(2);
+        b.add_control({.type = kControlComboBox, .field_number = 1, .x = 5, .y = 5, .width = 80, .height = 60,
+                       .style = kTabStop | 0x0002, .value_length = 4, .data_length = 2 + 1 + 8,
+                       .extension = list_descriptor(1, 8), .format_kind = 'A', .options = c.options});
+        b.add_control({.type = kControlEdit, .field_number = 2, .x = 5, .y = 70, .width = 60, .height = 12,
+                       .style = kTabStop | kBorder, .value_length = 4, .format_kind = 'A'});
+        Panel p{b.build()};
+        put_list(p.items, 1, {"Longitem"}, 8, "");
+        std::memcpy(p.items.panel4.data() + p.items.values[0], "old ", 4);
+        call(p, kActionDisplayReturn);
+        qvplat::clear_message_box_journal();
+        script(c.steps);
+        call(p, kActionDisplay);
+        EXPECT_EQ(value(p, 1, 4), std::string(c.shown).substr(0, 4));
+        std::vector<std::string> told;
+        for (const qvplat::MessageBoxEntry& box : qvplat::message_box_journal()) told.push_back(box.text);
+        EXPECT_EQ(told, *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
+        EXPECT_EQ(shown(p, 101), c.shown);
+        call(p, kActionClose);
+    }
+}
+
 // A warning shown in a box sends the focus back to the field just left (HOT
 // fields without autoskip, a popup without a status bar). The
 // Tab that was on its way to the next field is undone by the run time, not

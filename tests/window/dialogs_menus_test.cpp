@@ -380,6 +380,47 @@ TEST_F(WindowTest, FolderListFillsTheComboBoxAndRewritesThePathWithinItsSize) {
     EXPECT_EQ(small[1], '\0');
 }
 
+// LB_DIR and CB_DIR add a folder's listing, as DlgDirListComboBox lists it,
+// after what the box already holds (a sorted box places the names in its
+// order), and answer the index of the last name added; a missing folder or
+// a pattern nothing matches adds nothing and answers LB_ERR.
+TEST_F(WindowTest, DirMessagesAddTheFolderListingToWhatTheBoxHolds) {
+    std::filesystem::create_directories(home_.path() / "data" / "sub");
+    for (const char* f : {"a.txt", "b.TXT", "c.dat"}) std::ofstream(home_.path() / "data" / f) << "x";
+    const std::string folder = (home_.path() / "data").string();
+    struct Case {
+        const char* cls;
+        DWORD style;
+        UINT dir, get, count;
+        std::string spec;
+        UINT attributes;
+        LRESULT answer;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {"ListBox", 0, LB_DIR, LB_GETTEXT, LB_GETCOUNT, folder + "/*.*", 0, 3, {"held", "a.txt", "b.TXT", "c.dat"}},
+        {"ListBox", LBS_SORT, LB_DIR, LB_GETTEXT, LB_GETCOUNT, folder + "/*.txt   ", DDL_DIRECTORY, 4,
+         {"a.txt", "b.TXT", "held", "[..]", "[sub]"}},
+        {"ComboBox", CBS_DROPDOWN, CB_DIR, CB_GETLBTEXT, CB_GETCOUNT, folder + "/c.*", 0, 1, {"held", "c.dat"}},
+        {"ComboBox", CBS_DROPDOWN, CB_DIR, CB_GETLBTEXT, CB_GETCOUNT, folder + "/*.none", 0, LB_ERR, {"held"}},
+        {"ListBox", 0, LB_DIR, LB_GETTEXT, LB_GETCOUNT, folder + "/nowhere/*.*", DDL_DIRECTORY, LB_ERR, {"held"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + " " + c.spec);
+        HWND box = CreateWindowExA(0, c.cls, "", WS_POPUP | c.style, 0, 0, 100, 80, 0, 0, 0, nullptr);
+        SendMessageA(box, c.dir == LB_DIR ? LB_ADDSTRING : CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("held"));
+        EXPECT_EQ(SendMessageA(box, c.dir, c.attributes, reinterpret_cast<LPARAM>(c.spec.c_str())), c.answer);
+        std::vector<std::string> items;
+        char item[64];
+        for (LRESULT i = 0; i < SendMessageA(box, c.count, 0, 0); ++i) {
+            SendMessageA(box, c.get, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+            items.emplace_back(item);
+        }
+        EXPECT_EQ(items, c.items);
+        DestroyWindow(box);
+    }
+}
+
 uint32_t g_mdi_param = 0;
 LRESULT mdi_child(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_CREATE) {

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "qvplat/files.h"
+#include "qvplat/controls.h"
 #include "qvplat/menu.h"
 #include "qvplat/message_box.h"
 #include "qvplat/process.h"
@@ -179,6 +180,23 @@ std::string window_text(win::HWND h) {
 
 // A look-up whose name ends in "?" is a yes or no, with the code beside a no.
 std::string yes(bool ok, int32_t code = 0) { return ok ? "yes" : "no (" + std::to_string(code) + ")"; }
+
+// A file made at `path`, listed into a new list or combo box by its
+// directory message with the path as the pattern: one name, at index 0,
+// which with the path's folder names the file.
+Found listed_by(Engine& e, const std::string& path, const char* cls, win::UINT dir, win::UINT get) {
+    std::ofstream(path) << "x";
+    win::HWND h = text_window(cls);
+    auto spec = Engine::item(path, path.size() + 1, Form::NulEnded);
+    int32_t window = static_cast<int32_t>(h), message = static_cast<int32_t>(dir), zero = 0, result = -2;
+    qv::entry::QX_SENDMESSAGE(&e.record, &window, &message, &zero, spec.data(), &result);
+    char name[512] = {};
+    win::SendMessageA(h, get, 0, reinterpret_cast<win::LPARAM>(name));
+    Found found{{"one name listed?", yes(result == 0, result)},
+                {"file listed", (fs::path(path).parent_path() / name).string()}};
+    win::DestroyWindow(h);
+    return found;
+}
 
 // ---- the rows of the exported entries --------------------------------------------
 
@@ -353,6 +371,10 @@ std::vector<Row> entry_rows() {
              win::DestroyWindow(h);
              return found;
          }},
+        {"QX_SENDMESSAGE", "LB_DIR path", 4095, true,
+         [](Engine& e, const std::string& t) { return listed_by(e, t, "ListBox", win::LB_DIR, win::LB_GETTEXT); }},
+        {"QX_SENDMESSAGE", "CB_DIR path", 4095, true,
+         [](Engine& e, const std::string& t) { return listed_by(e, t, "ComboBox", win::CB_DIR, win::CB_GETLBTEXT); }},
         {"QX_CREATEWINDOWEX", "caption", 4000, false,
          [](Engine& e, const std::string& t) {
              char cls[] = "Static";
@@ -1103,6 +1125,22 @@ std::vector<CobolRow> cobol_rows() {
          }},
         {"QX_SETWINDOWTEXT", "text", false, kSetWindowText.c_str(), window_text},
         {"QX_SENDMESSAGE", "WM_SETTEXT text", false, kSendSetText.c_str(), window_text},
+        {"QX_SENDMESSAGE", "LB_DIR path", true,
+         "           CALL \"QX_CREATEWINDOWEX\" USING TRACE-REC ZERO-VAL\n"
+         "               LISTBOX-CLASS STATIC-CLASS POPUP-STYLE ZERO-VAL\n"
+         "               ZERO-VAL ZERO-VAL ZERO-VAL ZERO-VAL ZERO-VAL\n"
+         "               ZERO-VAL OMITTED NEW-HWND\n"
+         "           CALL \"QX_SENDMESSAGE\" USING TRACE-REC NEW-HWND LB-DIR\n"
+         "               ZERO-VAL @TEXT RC\n"
+         "           CALL \"QX_SENDMESSAGE\" USING TRACE-REC NEW-HWND\n"
+         "               LB-GETTEXT ZERO-VAL BACK RC\n"
+         "           IF RC > 0\n"
+         "               DISPLAY \"SHOWN \" CASE-NO \" [\" BACK(1:RC) \"]\"\n"
+         "           END-IF\n",
+         [](const std::string& t, const std::vector<std::string>& shown, int) {
+             return Found{{"file listed", shown.empty() ? "" : (fs::path(t).parent_path() / shown.back()).string()}};
+         },
+         nullptr, {}, [](const std::string& t) { std::ofstream(t) << "x"; }},
         {"QX_MESSAGEBOX", "text", false,
          "           CALL \"QX_MESSAGEBOX\" USING TRACE-REC ZERO-VAL\n"
          "               @TEXT CAPTION ZERO-VAL RC\n",
@@ -1309,6 +1347,9 @@ TEST_F(TextPaths, EveryTextFillingItsCobolItemIsTakenWithinIt) {
         "       01 CAPTION          PIC X(40).\n"
         "       01 STATIC-CLASS     PIC X(7) VALUE X\"53746174696300\".\n"
         "       01 POPUP-STYLE      PIC S9(9) COMP-5 VALUE -2147483648.\n"
+        "       01 LISTBOX-CLASS    PIC X(8) VALUE X\"4C697374426F7800\".\n"
+        "       01 LB-DIR           PIC S9(9) COMP-5 VALUE 397.\n"
+        "       01 LB-GETTEXT       PIC S9(9) COMP-5 VALUE 393.\n"
         "       01 HWND             PIC S9(9) COMP-5 VALUE 0.\n"
         "       01 WM-SETTEXT       PIC S9(9) COMP-5 VALUE 12.\n"
         "       01 WM-GETTEXT       PIC S9(9) COMP-5 VALUE 13.\n"

@@ -55,6 +55,7 @@ UINT as_list_message(UINT m) {
         case CB_INSERTSTRING: return LB_INSERTSTRING;
         case CB_DELETESTRING: return LB_DELETESTRING;
         case CB_RESETCONTENT: return LB_RESETCONTENT;
+        case CB_DIR: return LB_DIR;
         case CB_GETCOUNT: return LB_GETCOUNT;
         case CB_GETLBTEXT: return LB_GETTEXT;
         case CB_GETLBTEXTLEN: return LB_GETTEXTLEN;
@@ -342,7 +343,7 @@ LRESULT combobox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         LRESULT r = list_message(*w, c.list, lm, wp, lp, w->style & CBS_SORT);
         // An open list shows the items as they are now.
         if (c.popup && (lm == LB_ADDSTRING || lm == LB_INSERTSTRING || lm == LB_DELETESTRING ||
-                        lm == LB_RESETCONTENT || lm == LB_SETITEMDATA))
+                        lm == LB_RESETCONTENT || lm == LB_SETITEMDATA || lm == LB_DIR))
             fill_popup(c);
         return r;
     }

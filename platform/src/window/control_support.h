@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls.h"
@@ -83,6 +84,16 @@ bool sheet_key(HWND dialog, MSG* msg);
 namespace qvplat::wnd {
 // The list messages (LB_ numbers) both list kinds answer alike.
 LRESULT list_message(Window& w, ListCore& l, UINT m, WPARAM wp, LPARAM lp, bool sorted);
+// The names a folder listing shows for a path with a file pattern: the
+// matching files, then with DDL_DIRECTORY the folders as "[name]" ("[..]"
+// below the root), then with DDL_DRIVES the drive "[-c-]". False (last
+// error set) when the path's folder does not exist.
+struct FolderListing {
+    std::vector<std::string> names;
+    std::string folder;  // the native path of the folder listed
+    std::string pattern;
+};
+bool folder_listing(std::string_view spec, UINT attributes, FolderListing& out);
 bool choose_in_listbox(Window& w, int32_t index);
 bool choose_in_combobox(Window& w, int32_t index);
 const ListCore* listbox_list(Window& w);

@@ -247,6 +247,20 @@ LRESULT list_message(Window& w, ListCore& l, UINT m, WPARAM wp, LPARAM lp, bool 
         case LB_INSERTSTRING: invalidate(w); return l.insert(index, text ? text : "");
         case LB_DELETESTRING: invalidate(w); return l.remove(index);
         case LB_RESETCONTENT: l.items.clear(); l.current = -1; l.top = 0; invalidate(w); return 0;
+        case LB_DIR: {
+            // The folder's names added as LB_ADDSTRING adds them; the index
+            // of the last one, LB_ERR when the folder is missing or nothing
+            // in it matches.
+            FolderListing listing;
+            if (!folder_listing(text ? text : "", static_cast<UINT>(wp), listing)) return LB_ERR;
+            LRESULT last = LB_ERR;
+            for (const std::string& name : listing.names) {
+                last = l.add(name, sorted);
+                if (last < 0) break;
+            }
+            invalidate(w);
+            return last;
+        }
         case LB_GETCOUNT: return static_cast<LRESULT>(l.items.size());
         case LB_GETCURSEL: return l.current;
         case LB_GETTEXT: return copy_item(l, index, lp);
@@ -284,7 +298,8 @@ LRESULT listbox_proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             s.vscroll = (w->style & WS_VSCROLL) != 0;
             sync_scroll(*w, s);
             return 0;
-        case LB_ADDSTRING: case LB_INSERTSTRING: case LB_DELETESTRING: case LB_RESETCONTENT: case LB_SETTOPINDEX: {
+        case LB_ADDSTRING: case LB_INSERTSTRING: case LB_DELETESTRING: case LB_RESETCONTENT: case LB_SETTOPINDEX:
+        case LB_DIR: {
             // The items or the first row changed: the scroll bar follows.
             LRESULT r = list_message(*w, l, m, wp, lp, w->style & LBS_SORT);
             if ((w = peek_window(h))) sync_scroll(*w, s);
