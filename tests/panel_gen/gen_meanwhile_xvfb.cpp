@@ -11,8 +11,11 @@
 // skipped anywhere else.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <future>
 #include <sstream>
+#include <thread>
 
 #include "qvplat/message_box.h"
 #include "qvplat/ui_journal.h"
@@ -21,6 +24,7 @@
 #include "runtime/winfunc/service.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panel_gen/gen_meanwhile.h"
+#include "tests/panel_gen/gen_meanwhile_controls.h"
 #include "tests/window/person_display.h"
 
 namespace qvtest::panel_gen::meanwhile {
@@ -46,8 +50,30 @@ bool above(win::HWND a, win::HWND b) {
     return false;
 }
 
+// A chord of the scripted user's ("Shift+Down", "Enter", "B") as xdotool's
+// ("shift+Down", "Return", "b": a letter key without Shift).
+std::string xdotool_chord(const std::string& chord) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"Shift", "shift"}, {"Ctrl", "ctrl"}, {"Alt", "alt"}, {"Enter", "Return"}, {"Space", "space"},
+        {"Back", "BackSpace"}, {"Esc", "Escape"}, {"PgUp", "Prior"}, {"PgDn", "Next"}};
+    std::string out;
+    size_t from = 0;
+    for (;;) {
+        const size_t plus = chord.find('+', from);
+        std::string part = chord.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+        for (const auto& [ours, theirs] : kNames)
+            if (part == ours) part = theirs;
+        if (part.size() == 1 && std::isupper(static_cast<unsigned char>(part[0])))
+            part[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(part[0])));
+        out += part;
+        if (plus == std::string::npos) return out;
+        out += '+';
+        from = plus + 1;
+    }
+}
+
 // The script's steps as xdotool's: a click in the middle of a control, a
-// word a key each 150 ms, the timer's second a pause of 1.3 s.
+// key, a word a key each 150 ms, the timer's second a pause of 1.3 s.
 Steps at_display(const std::vector<std::string>& lines, win::HWND panel) {
     Steps steps;
     for (const std::string& line : lines) {
@@ -57,6 +83,8 @@ Steps at_display(const std::vector<std::string>& lines, win::HWND panel) {
             Steps keys{"key", "--delay", "150"};
             for (char ch : line.substr(6, line.size() - 7)) keys.push_back(ch == ' ' ? "space" : std::string(1, ch));
             steps = steps + keys;
+        } else if (line.rfind("key ", 0) == 0) {
+            steps = steps + Steps{"key", xdotool_chord(line.substr(4))};
         } else if (line.rfind("wait ", 0) == 0) {
             steps = steps + Steps{"sleep", "1.3"};
         }
@@ -135,7 +163,55 @@ int16_t program_box(int16_t modality, win::HWND owner) {
     return box.answer.get();
 }
 
-using PanelGeneratorMeanwhileAtDisplay = ManagerAtDisplayTest;
+class PanelGeneratorMeanwhileAtDisplay : public ManagerAtDisplayTest {
+protected:
+    struct AtOk {
+        int16_t event = 0;
+        int timer_events = 0;
+        std::string values, areas;
+    };
+
+    AtOk run_at_display(const ControlsProgram& program, bool timed) {
+        Panel main = main_panel();
+        Panel mean{build_meanwhile_controls(program, timed ? 1 : 30)};
+        call(main, qv::panel::kActionDisplayReturn);
+        call(mean, qv::panel::kActionDisplayReturn);
+        std::vector<std::string> lines;
+        std::istringstream in(program.script);
+        for (std::string line; std::getline(in, line);)
+            if (timed || line.rfind("wait ", 0) != 0) lines.push_back(line);
+        std::future<RunResult> person = std::async(
+            std::launch::async, [steps = at_display(lines, mean.window()), home = home_.path()] { return on_display(steps, home); });
+        AtOk at;
+        const size_t clock = static_cast<size_t>(mean.items.values.back());
+        std::chrono::steady_clock::time_point done{};
+        for (;;) {
+            call(mean, qv::panel::kActionDisplay);
+            at.event = mean.event();
+            if (at.event != qv::panel::kEventTimer) break;
+            ++at.timer_events;
+            if (program.clock) {
+                const std::string now = clock_text(at.timer_events);
+                std::memcpy(mean.items.panel4.data() + clock, now.data(), now.size());
+            }
+            if (program.busy && at.timer_events % 2 == 1) {
+                call(mean, qv::panel::kActionDisplayReturn);
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            }
+            if (done == std::chrono::steady_clock::time_point{} && finished(person)) done = std::chrono::steady_clock::now();
+            if (done != std::chrono::steady_clock::time_point{} && std::chrono::steady_clock::now() - done > kHandledWithin)
+                break;
+        }
+        EXPECT_EQ(person.wait_for(kXdotoolBound), std::future_status::ready);
+        EXPECT_EQ(person.get().exit_code, 0);
+        const size_t first = static_cast<size_t>(mean.items.values.front());
+        at.values.assign(reinterpret_cast<const char*>(mean.items.panel4.data()) + first, clock - first);
+        at.areas.assign(mean.items.panel3.begin(), mean.items.panel3.end());
+        call(mean, qv::panel::kActionClose);
+        call(main, qv::panel::kActionClose);
+        return at;
+    }
+};
 
 TEST_F(PanelGeneratorMeanwhileAtDisplay, APersonTypesWhileTheProgramWorks) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
@@ -289,6 +365,36 @@ TEST_F(PanelGeneratorMeanwhileAtDisplay, TheRunTimesOwnBoxStaysInFront) {
     }
     call(now, qv::panel::kActionClose);
     call(main, qv::panel::kActionClose);
+}
+
+// The person at the other controls (gen_meanwhile_controls.h), at the
+// display: each program run under its timer (the program busy at every
+// other event when drawn: a Display/Return, a moment's work while the
+// person goes on, then the Display) and again without the waits under a
+// timer too slow to fire; at OK both runs hold the same values and data
+// areas.
+TEST_F(PanelGeneratorMeanwhileAtDisplay, UsingTheOtherControlsUnderTheTimerLeavesWhatThePersonDid) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    const char* chosen = std::getenv("PANEL_GEN_MEANWHILE_CONTROLS_SEEDS");
+    std::istringstream seeds(chosen ? chosen : "3 12 21");
+    for (uint64_t seed; seeds >> seed;) {
+        const ControlsProgram program = generate_meanwhile_controls(seed);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << "\n" << program.log << program.script);
+        TearDown();
+        SetUp();
+        const AtOk plain = run_at_display(program, false);
+        TearDown();
+        SetUp();
+        const AtOk timed = run_at_display(program, true);
+        EXPECT_EQ(plain.timer_events, 0);
+        if (plain.event != 77) {
+            ADD_FAILURE() << "without the timer OK gave event " << plain.event;
+            continue;
+        }
+        EXPECT_EQ(timed.event, 77);
+        EXPECT_EQ(timed.values, plain.values) << "the fields' values in Panel-4";
+        EXPECT_TRUE(timed.areas == plain.areas) << "the data areas in Panel-3";
+    }
 }
 
 }  // namespace
