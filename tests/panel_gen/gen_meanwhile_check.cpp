@@ -59,8 +59,9 @@ TEST_F(PersonMeanwhile, TypingUnderTheProgramsTimerReachesItWhole) {
 }
 
 // The person at the other controls: each seed a program of
-// gen_meanwhile_controls.h run twice, under its timer and without one; at OK
-// both runs hold the same values and data areas. PANEL_GEN_MEANWHILE_CONTROLS_FIRST
+// gen_meanwhile_controls.h run twice, under its timer and without one: both
+// give the same events besides the timer's, and at OK hold the same values
+// and data areas. PANEL_GEN_MEANWHILE_CONTROLS_FIRST
 // and _PROGRAMS run other seeds.
 class PersonMeanwhileAtControls : public ManagerTest {
 protected:
@@ -81,6 +82,7 @@ protected:
     struct Left {
         int16_t event = 0;
         int timer_events = 0;
+        std::string events;         // the others before OK's
         std::string values, areas;  // the person's fields (the clock left out) and Panel-3
     };
 
@@ -96,7 +98,11 @@ protected:
         for (int bound = 0; bound < 60; ++bound) {
             call(mean, qv::panel::kActionDisplay);
             left.event = mean.event();
-            if (left.event != qv::panel::kEventTimer) break;
+            if (left.event == 77 || left.event == 0) break;
+            if (left.event != qv::panel::kEventTimer) {
+                left.events += std::to_string(left.event) + " ";
+                continue;
+            }
             ++left.timer_events;
             if (program.clock) {
                 const std::string now = clock_text(left.timer_events);
@@ -132,6 +138,7 @@ protected:
         if (program.mode == '2') {
             EXPECT_GE(timed.timer_events, 1);
         }
+        EXPECT_EQ(timed.events, plain.events);
         EXPECT_EQ(timed.values, plain.values) << "the fields' values in Panel-4";
         EXPECT_TRUE(timed.areas == plain.areas) << "the data areas in Panel-3";
     }

@@ -3,7 +3,8 @@
 // styles (typed into and chosen from), list boxes of single, multiple and
 // extended selection (Shift ranges), trees (expanded, selected, a label
 // typed), check boxes, radio groups, date pickers with their up-down
-// arrows, numeric and masked edits and multi-line edits. A popup of a few
+// arrows, numeric and masked edits, multi-line edits and list views
+// (rows selected, a label typed). A popup of a few
 // of them and OK, under a panel timer of mode "1" or "2" with an interval
 // of one second, and a person who uses each control in turn with the
 // timer's second passing between the steps. The program answers each timer
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/common/list_view_records.h"
 #include "runtime/common/panel_records.h"
 #include "tests/panelwnd/form_panel.h"
 #include "tests/support/panel_builder.h"
@@ -30,7 +32,7 @@
 namespace qvtest::panel_gen::meanwhile {
 
 enum class Use { combo_edit, combo_list, combo_simple, list_single, list_multiple, list_extended, tree, tree_label,
-                 check, radio, picker, numeric, masked, multi_line };
+                 check, radio, picker, numeric, masked, multi_line, list_view, list_view_label };
 
 struct Used {
     Use use = Use::check;
@@ -53,7 +55,8 @@ inline const char* use_name(Use u) {
     static const char* const kNames[] = {"combo box with edit", "drop-down list", "simple combo box",
                                          "single-selection list", "multiple-selection list", "extended list",
                                          "tree", "tree label edit", "check box", "radio group", "date picker",
-                                         "numeric edit", "masked edit", "multi-line edit"};
+                                         "numeric edit", "masked edit", "multi-line edit", "list view",
+                                         "list view label edit"};
     return kNames[static_cast<int>(u)];
 }
 
@@ -71,7 +74,7 @@ inline ControlsProgram generate_meanwhile_controls(uint64_t seed) {
     const int count = 1 + pick(3);
     for (int i = 0; i < count; ++i) {
         Used u;
-        u.use = static_cast<Use>(pick(14));
+        u.use = static_cast<Use>(pick(16));
         const int steps = 2 + pick(3);
         for (int s = 0; s < steps; ++s) {
             size_t typed = 0;
@@ -94,6 +97,16 @@ inline ControlsProgram generate_meanwhile_controls(uint64_t seed) {
                     u.steps.push_back("text \"" + one_of({"Ne", "w ", "xy", "Q"}) + "\"");
                     if (s == steps - 1) u.steps.push_back("key Enter");
                     break;
+                // Within the rows the program gave (no record request).
+                case Use::list_view:
+                    u.steps.push_back(one_of({"key Down", "key Shift+Down", "key Up", "key Ctrl+Down", "key Space"}));
+                    break;
+                case Use::list_view_label:
+                    if (s == 0) u.steps.push_back("key Down");
+                    if (s == 0) u.steps.push_back("key F2");
+                    u.steps.push_back("text \"" + one_of({"Ne", "w ", "xy", "Q"}) + "\"");
+                    if (s == steps - 1) u.steps.push_back("key Enter");
+                    break;
                 case Use::check: u.steps.push_back("key Space"); break;
                 case Use::radio: u.steps.push_back(one_of({"key Down", "key Up"})); break;
                 case Use::picker: u.steps.push_back(one_of({"key Up", "key Up", "key Down", "key Right"})); break;
@@ -107,9 +120,12 @@ inline ControlsProgram generate_meanwhile_controls(uint64_t seed) {
                     break;
             }
         }
-        // The click dropped the list: Enter takes the item chosen and closes
-        // it (a click elsewhere would only close it).
-        if (u.use == Use::combo_list) u.steps.push_back("key Enter");
+        // A drop-down list is dropped by the click: Enter takes the item
+        // chosen and closes it (a click elsewhere would only close it).
+        // A combo box with an edit typed into while its list is dropped.
+        if (u.use == Use::combo_edit && pick(2) == 0) u.steps.insert(u.steps.begin(), "key Alt+Down");
+        if (u.use == Use::combo_list || (u.use == Use::combo_edit && u.steps.front() == "key Alt+Down"))
+            u.steps.push_back("key Enter");
         p.controls.push_back(u);
     }
     p.log = std::string("timer mode ") + p.mode + (p.clock ? ", the program's clock" : "") +
@@ -135,15 +151,48 @@ inline std::string clock_text(int ticks) { return "00:00:" + std::to_string(100 
 // The popup MEAN: the controls in a column (ids 101 ...), OK (77) beside
 // them, and the program's clock (an output field, the last). With an
 // `interval` (seconds) the panel timer of the program's mode.
+// The list views' one column of 10 characters, keys of 6, and the
+// program's rows "Row 00001" ... given all at once (10).
+inline ListViewSpec meanwhile_rows() {
+    ListViewSpec s;
+    s.columns = {{.text_length = 10, .format_kind = 'A', .heading = 1, .width = 80, .click_event = 601}};
+    return s;
+}
+
+inline void put_meanwhile_rows(BuiltPanel& items, int field) {
+    const ListViewSpec spec = meanwhile_rows();
+    const ListViewLayout layout = list_view_layout(spec);
+    const qv::listview::ExchangeLayout exchange{6, 10};
+    unsigned char* area = items.panel3.data() + items.data_areas[static_cast<size_t>(field - 1)];
+    std::memset(area, 0, static_cast<size_t>(layout.data_length));
+    std::memset(area + exchange.scroll_key, 0xFF, 6);
+    std::memcpy(area + exchange.list_max(), &spec.list_max, 2);
+    for (int row = 0; row < spec.list_max; ++row) {
+        unsigned char* r = area + layout.buffer + static_cast<size_t>(row) * static_cast<size_t>(layout.record_length);
+        r[0] = ' ';
+        // Positions run from 0 (the first row) to 100,000,000 (the last).
+        const auto position = static_cast<int32_t>(int64_t{row} * 100000000 / (spec.list_max - 1));
+        std::memcpy(r + 6, &position, 4);
+        const std::string key = std::to_string(1000001 + row).substr(1);
+        const std::string text = "Row " + std::to_string(100001 + row).substr(1) + " ";
+        std::memcpy(r + 10, key.data(), key.size());
+        std::memcpy(r + layout.text_offsets[0], text.data(), text.size());
+    }
+}
+
 inline BuiltPanel build_meanwhile_controls(const ControlsProgram& p, int interval) {
     using namespace qv::panel;
     PanelBuilder b("MEAN", kPanelPopup);
     int height = 0;
     for (const Used& u : p.controls)
-        height += u.use == Use::radio ? 24 : u.use == Use::tree || u.use == Use::tree_label ? 50
+        height += u.use == Use::radio ? 24
+                  : u.use == Use::tree || u.use == Use::tree_label || u.use == Use::list_view ||
+                            u.use == Use::list_view_label
+                      ? 50
                   : u.use == Use::combo_simple || u.use == Use::list_single || u.use == Use::list_multiple ||
                             u.use == Use::list_extended || u.use == Use::multi_line
                       ? 40 : 16;
+    b.add_string(kStringExtra, {"Name"});
     b.title({"Meanwhile"}).working_set(1).window(10, 10, 240, 40 + height);
     if (interval > 0) b.timer(p.mode, interval);
     const int ok = b.add_menu({.use_mark = 'B', .level = 1, .event = 77});
@@ -177,6 +226,14 @@ inline BuiltPanel build_meanwhile_controls(const ControlsProgram& p, int interva
                                .height = h, .style = kTabStop | kBorder | 0x0007 | 0x0008, .value_length = 4,
                                .data_length = 2 + 4 * (1 + 3 + 8), .extension = tree_descriptor(4, 8, 0)});
                 break;
+            case Use::list_view: case Use::list_view_label: {
+                h = 46;
+                const ListViewLayout layout = list_view_layout(meanwhile_rows());
+                b.add_control({.type = kControlListView, .field_number = ++field, .x = 10, .y = y, .width = 120,
+                               .height = h, .style = kTabStop | kBorder | 0x0001 | 0x0008 | 0x0200, .value_length = 9,
+                               .data_length = layout.data_length, .extension = layout.extension});
+                break;
+            }
             case Use::check:
                 b.add_control({.type = kControlCheckBox, .field_number = ++field, .x = 10, .y = y, .width = 80,
                                .height = h, .style = kTabStop | 3, .value_length = 1},
@@ -243,6 +300,7 @@ inline BuiltPanel build_meanwhile_controls(const ControlsProgram& p, int interva
                 put_tree(items, field, {{0, "A"}, {1, "A1"}, {0, "B"}, {1, "B1"}}, 8);
                 put_value(field, "0001");
                 break;
+            case Use::list_view: case Use::list_view_label: put_meanwhile_rows(items, field); break;
             case Use::check: put_value(field, "0"); break;
             case Use::radio:
                 put_value(field, "1");

@@ -168,6 +168,7 @@ protected:
     struct AtOk {
         int16_t event = 0;
         int timer_events = 0;
+        std::string events;  // the others before OK's
         std::string values, areas;
     };
 
@@ -188,7 +189,11 @@ protected:
         for (;;) {
             call(mean, qv::panel::kActionDisplay);
             at.event = mean.event();
-            if (at.event != qv::panel::kEventTimer) break;
+            if (at.event == 77 || at.event == 0) break;
+            if (at.event != qv::panel::kEventTimer) {
+                at.events += std::to_string(at.event) + " ";
+                continue;
+            }
             ++at.timer_events;
             if (program.clock) {
                 const std::string now = clock_text(at.timer_events);
@@ -392,6 +397,7 @@ TEST_F(PanelGeneratorMeanwhileAtDisplay, UsingTheOtherControlsUnderTheTimerLeave
             continue;
         }
         EXPECT_EQ(timed.event, 77);
+        EXPECT_EQ(timed.events, plain.events);
         EXPECT_EQ(timed.values, plain.values) << "the fields' values in Panel-4";
         EXPECT_TRUE(timed.areas == plain.areas) << "the data areas in Panel-3";
     }
