@@ -151,6 +151,10 @@ TEST_F(PersonMeanwhileAtControls, WhatThePersonLeavesDoesNotDependOnTheTimer) {
     const int first = number("PANEL_GEN_MEANWHILE_CONTROLS_FIRST", 1);
     const int programs = number("PANEL_GEN_MEANWHILE_CONTROLS_PROGRAMS", 40);
     for (int seed = first; seed < first + programs; ++seed) run_program(static_cast<uint64_t>(seed));
+    // Seeds that found a fault: a combo box's list dropped across the
+    // timer's Display.
+    if (!std::getenv("PANEL_GEN_MEANWHILE_CONTROLS_FIRST"))
+        for (uint64_t seed : {156, 269, 271}) run_program(seed);
 }
 
 }  // namespace
