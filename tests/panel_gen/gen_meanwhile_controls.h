@@ -14,8 +14,9 @@
 // word goes ahead into the queue).
 // What the person leaves must not depend on the timer: the same steps on the
 // same panel without a timer bring, at OK, the same values and data areas.
-// The steps are clicks on a control, keys and words only, so that the same
-// program runs headless (the scripted user) and at the real display.
+// The steps are clicks on a control (with Shift or Ctrl held at a point of
+// it), keys and words only, so that the same program runs headless (the
+// scripted user) and at the real display.
 #pragma once
 
 #include <cstdint>
@@ -88,7 +89,10 @@ inline ControlsProgram generate_meanwhile_controls(uint64_t seed) {
                 case Use::list_single: u.steps.push_back(one_of({"key Down", "key Up", "key End", "key Home"})); break;
                 case Use::list_multiple: u.steps.push_back(one_of({"key Down", "key Space", "key Space", "key Up"})); break;
                 case Use::list_extended:
-                    u.steps.push_back(one_of({"key Shift+Down", "key Shift+Down", "key Down", "key Shift+Up", "key Ctrl+Down", "key Ctrl+Space"}));
+                    // A click with Shift or Ctrl held at a point of the list
+                    // (its window id put in at "@").
+                    u.steps.push_back(one_of({"key Shift+Down", "key Shift+Down", "key Down", "key Shift+Up", "key Ctrl+Down",
+                                              "key Ctrl+Space", "Shift+click @10,40", "Ctrl+click @10,8"}));
                     break;
                 case Use::tree: u.steps.push_back(one_of({"key Right", "key Down", "key Down", "key Left", "key Up"})); break;
                 case Use::tree_label:
@@ -134,7 +138,8 @@ inline ControlsProgram generate_meanwhile_controls(uint64_t seed) {
     for (const Used& u : p.controls) {
         p.log += std::string(use_name(u.use)) + " (" + std::to_string(id) + ")\n";
         p.script += "click " + std::to_string(id) + "\n";
-        for (const std::string& s : u.steps) {
+        for (std::string s : u.steps) {
+            if (const size_t at = s.find(" @"); at != std::string::npos) s.insert(at + 1, std::to_string(id));
             p.script += s + "\n";
             // The timer's second passes between some of the steps.
             if (pick(2) == 0) p.script += "wait 1000\n";

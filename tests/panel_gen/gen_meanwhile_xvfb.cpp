@@ -77,7 +77,15 @@ std::string xdotool_chord(const std::string& chord) {
 Steps at_display(const std::vector<std::string>& lines, win::HWND panel) {
     Steps steps;
     for (const std::string& line : lines) {
-        if (line.rfind("click ", 0) == 0) {
+        if (const size_t at = line.find('@'); line.find("+click ") != std::string::npos && at != std::string::npos) {
+            // "Shift+click 101@10,40": the key held through a click at that
+            // point of the control.
+            const std::string held = line.rfind("Shift", 0) == 0 ? "shift" : "ctrl";
+            const size_t id_from = line.find(' ') + 1, comma = line.find(',', at);
+            const win::HWND control = win::GetDlgItem(panel, std::stoi(line.substr(id_from, at - id_from)));
+            const std::pair<int, int> point{std::stoi(line.substr(at + 1, comma - at - 1)), std::stoi(line.substr(comma + 1))};
+            steps = steps + Steps{"keydown", held} + click_at(on_screen(control, point)) + Steps{"keyup", held};
+        } else if (line.rfind("click ", 0) == 0) {
             steps = steps + click_at(on_screen(win::GetDlgItem(panel, std::stoi(line.substr(6)))));
         } else if (line.rfind("text ", 0) == 0) {
             Steps keys{"key", "--delay", "150"};
