@@ -154,7 +154,7 @@ TEST_F(PersonMeanwhileAtControls, WhatThePersonLeavesDoesNotDependOnTheTimer) {
     // Seeds that found a fault: a combo box's list dropped across the
     // timer's Display.
     if (!std::getenv("PANEL_GEN_MEANWHILE_CONTROLS_FIRST"))
-        for (uint64_t seed : {156, 269, 271}) run_program(seed);
+        for (uint64_t seed : {125, 156, 232}) run_program(seed);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // extended selection (Shift ranges), trees (expanded, selected, a label
 // typed), check boxes, radio groups, date pickers with their up-down
 // arrows, numeric and masked edits, multi-line edits and list views
-// (rows selected, a label typed). A popup of a few
+// (rows selected, a label typed); the words typed into combo boxes and
+// multi-line edits now and then beyond ASCII. A popup of a few
 // of them and OK, under a panel timer of mode "1" or "2" with an interval
 // of one second, and a person who uses each control in turn with the
 // timer's second passing between the steps. The program answers each timer
@@ -83,7 +84,7 @@ inline ControlsProgram generate_meanwhile_controls(uint64_t seed) {
             switch (u.use) {
                 case Use::combo_edit: case Use::combo_simple:
                     // The value (4 of 8 characters) and what is typed fit the field.
-                    u.steps.push_back(pick(3) == 0 || typed >= 3 ? one_of({"key Down", "key Up"}) : "text \"" + one_of({"a", "x", "Be", "9"}) + "\"");
+                    u.steps.push_back(pick(3) == 0 || typed >= 3 ? one_of({"key Down", "key Up"}) : "text \"" + one_of({"a", "x", "Be", "9", "n\u00e9"}) + "\"");
                     break;
                 case Use::combo_list: u.steps.push_back(one_of({"key Down", "key Up", "key B", "key End"})); break;
                 case Use::list_single: u.steps.push_back(one_of({"key Down", "key Up", "key End", "key Home"})); break;
@@ -120,7 +121,7 @@ inline ControlsProgram generate_meanwhile_controls(uint64_t seed) {
                 case Use::numeric: u.steps.push_back("text \"" + one_of({"1", "2", "4", "0"}) + "\""); break;
                 case Use::masked: u.steps.push_back("text \"" + one_of({"5", "55", "12", "0"}) + "\""); break;
                 case Use::multi_line:
-                    u.steps.push_back(pick(4) == 0 ? "key Enter" : "text \"" + one_of({"the ", "fox ", "ab", "12 "}) + "\"");
+                    u.steps.push_back(pick(4) == 0 ? "key Enter" : "text \"" + one_of({"the ", "fox ", "ab", "12 ", "\u00fcber "}) + "\"");
                     break;
             }
         }

@@ -89,7 +89,15 @@ Steps at_display(const std::vector<std::string>& lines, win::HWND panel) {
             steps = steps + click_at(on_screen(win::GetDlgItem(panel, std::stoi(line.substr(6)))));
         } else if (line.rfind("text ", 0) == 0) {
             Steps keys{"key", "--delay", "150"};
-            for (char ch : line.substr(6, line.size() - 7)) keys.push_back(ch == ' ' ? "space" : std::string(1, ch));
+            const std::string word = line.substr(6, line.size() - 7);
+            for (size_t i = 0; i < word.size(); ++i) {
+                if (word.compare(i, 2, "\u00e9") == 0 || word.compare(i, 2, "\u00fc") == 0) {
+                    keys.push_back(word[i + 1] == '\xa9' ? "eacute" : "udiaeresis");
+                    ++i;
+                } else {
+                    keys.push_back(word[i] == ' ' ? "space" : std::string(1, word[i]));
+                }
+            }
             steps = steps + keys;
         } else if (line.rfind("key ", 0) == 0) {
             steps = steps + Steps{"key", xdotool_chord(line.substr(4))};
