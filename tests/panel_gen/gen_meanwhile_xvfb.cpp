@@ -74,7 +74,7 @@ std::string xdotool_chord(const std::string& chord) {
 
 // The script's steps as xdotool's: a click in the middle of a control, a
 // key, a word a key each 150 ms, the timer's second a pause of 1.3 s.
-Steps at_display(const std::vector<std::string>& lines, win::HWND panel) {
+Steps at_display(const std::vector<std::string>& lines, win::HWND panel, const char* second = "1.3") {
     Steps steps;
     for (const std::string& line : lines) {
         if (const size_t at = line.find('@'); line.find("+click ") != std::string::npos && at != std::string::npos) {
@@ -102,7 +102,7 @@ Steps at_display(const std::vector<std::string>& lines, win::HWND panel) {
         } else if (line.rfind("key ", 0) == 0) {
             steps = steps + Steps{"key", xdotool_chord(line.substr(4))};
         } else if (line.rfind("wait ", 0) == 0) {
-            steps = steps + Steps{"sleep", "1.3"};
+            steps = steps + Steps{"sleep", second};
         }
     }
     return steps;
@@ -195,10 +195,12 @@ protected:
         call(mean, qv::panel::kActionDisplayReturn);
         std::vector<std::string> lines;
         std::istringstream in(program.script);
-        for (std::string line; std::getline(in, line);)
-            if (timed || line.rfind("wait ", 0) != 0) lines.push_back(line);
-        std::future<RunResult> person = std::async(
-            std::launch::async, [steps = at_display(lines, mean.window()), home = home_.path()] { return on_display(steps, home); });
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        // Without the timer the second is a shorter pause, still past the
+        // double-click time: two clicks at one point stay two clicks.
+        std::future<RunResult> person =
+            std::async(std::launch::async, [steps = at_display(lines, mean.window(), timed ? "1.3" : "0.7"),
+                                            home = home_.path()] { return on_display(steps, home); });
         AtOk at;
         const size_t clock = static_cast<size_t>(mean.items.values.back());
         std::chrono::steady_clock::time_point done{};
@@ -391,13 +393,14 @@ TEST_F(PanelGeneratorMeanwhileAtDisplay, TheRunTimesOwnBoxStaysInFront) {
 // The person at the other controls (gen_meanwhile_controls.h), at the
 // display: each program run under its timer (the program busy at every
 // other event when drawn: a Display/Return, a moment's work while the
-// person goes on, then the Display) and again without the waits under a
-// timer too slow to fire; at OK both runs hold the same values and data
-// areas.
+// person goes on, then the Display) and again under a timer too slow to
+// fire, the timer's second a shorter pause: both give the same events
+// besides the timer's, and at OK hold the same values and data areas.
+// PANEL_GEN_MEANWHILE_CONTROLS_SEEDS names other seeds.
 TEST_F(PanelGeneratorMeanwhileAtDisplay, UsingTheOtherControlsUnderTheTimerLeavesWhatThePersonDid) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     const char* chosen = std::getenv("PANEL_GEN_MEANWHILE_CONTROLS_SEEDS");
-    std::istringstream seeds(chosen ? chosen : "3 12 21");
+    std::istringstream seeds(chosen ? chosen : "16 24 156");
     for (uint64_t seed; seeds >> seed;) {
         const ControlsProgram program = generate_meanwhile_controls(seed);
         SCOPED_TRACE(testing::Message() << "seed " << seed << "\n" << program.log << program.script);
