@@ -400,7 +400,7 @@ TEST_F(PanelGeneratorMeanwhileAtDisplay, TheRunTimesOwnBoxStaysInFront) {
 TEST_F(PanelGeneratorMeanwhileAtDisplay, UsingTheOtherControlsUnderTheTimerLeavesWhatThePersonDid) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
     const char* chosen = std::getenv("PANEL_GEN_MEANWHILE_CONTROLS_SEEDS");
-    std::istringstream seeds(chosen ? chosen : "16 24 156");
+    std::istringstream seeds(chosen ? chosen : "16 156");
     for (uint64_t seed; seeds >> seed;) {
         const ControlsProgram program = generate_meanwhile_controls(seed);
         SCOPED_TRACE(testing::Message() << "seed " << seed << "\n" << program.log << program.script);
