@@ -83,7 +83,7 @@ inline ControlsProgram generate_meanwhile_controls(uint64_t seed) {
             for (const std::string& step : u.steps) typed += step.rfind("text ", 0) == 0 ? step.size() - 7 : 0;
             switch (u.use) {
                 case Use::combo_edit: case Use::combo_simple:
-                    // The value (4 of 8 characters) and what is typed fit the field.
+                    // A few characters typed into the value (4 of 8).
                     u.steps.push_back(pick(3) == 0 || typed >= 3 ? one_of({"key Down", "key Up"}) : "text \"" + one_of({"a", "x", "Be", "9", "n\u00e9"}) + "\"");
                     break;
                 case Use::combo_list: u.steps.push_back(one_of({"key Down", "key Up", "key B", "key End"})); break;
@@ -125,9 +125,9 @@ inline ControlsProgram generate_meanwhile_controls(uint64_t seed) {
                     break;
             }
         }
-        // A drop-down list is dropped by the click: Enter takes the item
-        // chosen and closes it (a click elsewhere would only close it).
-        // A combo box with an edit typed into while its list is dropped.
+        // A combo box with an edit typed into while its list is dropped. A
+        // drop-down list is dropped by the click. Enter takes the item chosen
+        // and closes the list (a click elsewhere would only close it).
         if (u.use == Use::combo_edit && pick(2) == 0) u.steps.insert(u.steps.begin(), "key Alt+Down");
         if (u.use == Use::combo_list || (u.use == Use::combo_edit && u.steps.front() == "key Alt+Down"))
             u.steps.push_back("key Enter");
