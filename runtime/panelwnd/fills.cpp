@@ -623,6 +623,13 @@ void fill_control(Message& m, Control& c, FillPass& pass, bool creating) {
 
 namespace {
 
+// A combo box whose list the person has dropped.
+bool list_dropped(const Items& items, win::HWND control) {
+    const panel::ControlEntry* e = entry_at(items, win::GetDlgCtrlID(control) - kFirstId);
+    return e != nullptr && e->type.get() == panel::kControlComboBox &&
+           win::SendMessageA(control, win::CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
 // A sheet's pages are updated one after the other within one request, and
 // the focus move of the page shown comes after them all: the caret request
 // that page made for its field stays through the passes of the other pages.
@@ -739,8 +746,10 @@ void update_pass(Message& m) {
             if (action != panel::kActionDisplayReturn && action != panel::kActionWizardAsSheet && active != 0) {
                 if (active == cell.insert_control.get()) caret_request(m, active, 'Y');
                 else keep_caret(m, active);
-                // The control whose label edit has the focus keeps it there.
-                if (editing_label(active)) {
+                // The control whose label edit has the focus, or whose list
+                // the person has dropped, keeps it there: the focus move
+                // would end the edit, or close the list.
+                if (editing_label(active) || list_dropped(items, active)) {
                     enabled = true;
                 } else if (moves && (dialog || (page && turn.mark == 'S' && turn.current)) &&
                            win::PostMessageA(m.window, 0x0028, active, 1)) {

@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <future>
 #include <sstream>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "qvplat/message_box.h"
@@ -24,6 +27,7 @@
 #include "runtime/winfunc/service.h"
 #include "tests/manager/manager_fixture.h"
 #include "tests/panel_gen/gen_meanwhile.h"
+#include "tests/panel_gen/gen_meanwhile_controls.h"
 #include "tests/window/person_display.h"
 
 namespace qvtest::panel_gen::meanwhile {
@@ -53,7 +57,7 @@ bool above(win::HWND a, win::HWND b) {
 // (the blank, the words' characters beyond ASCII).
 Steps keys_of(const std::string& word) {
     static const std::pair<std::string_view, const char*> kNamed[] = {
-        {" ", "space"}, {"\xc3\xa9", "eacute"}, {"\xe2\x82\xac", "EuroSign"}};
+        {" ", "space"}, {"\xc3\xa9", "eacute"}, {"\xc3\xbc", "udiaeresis"}, {"\xe2\x82\xac", "EuroSign"}};
     Steps keys;
     for (size_t i = 0; i < word.size();) {
         const auto* named = std::find_if(std::begin(kNamed), std::end(kNamed),
@@ -68,17 +72,49 @@ Steps keys_of(const std::string& word) {
     return keys;
 }
 
+// A chord of the scripted user's ("Shift+Down", "Enter", "B") as xdotool's
+// ("shift+Down", "Return", "b": a letter key without Shift).
+std::string xdotool_chord(const std::string& chord) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"Shift", "shift"}, {"Ctrl", "ctrl"}, {"Alt", "alt"}, {"Enter", "Return"}, {"Space", "space"},
+        {"Back", "BackSpace"}, {"Esc", "Escape"}, {"PgUp", "Prior"}, {"PgDn", "Next"}};
+    std::string out;
+    size_t from = 0;
+    for (;;) {
+        const size_t plus = chord.find('+', from);
+        std::string part = chord.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+        for (const auto& [ours, theirs] : kNames)
+            if (part == ours) part = theirs;
+        if (part.size() == 1 && std::isupper(static_cast<unsigned char>(part[0])))
+            part[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(part[0])));
+        out += part;
+        if (plus == std::string::npos) return out;
+        out += '+';
+        from = plus + 1;
+    }
+}
+
 // The script's steps as xdotool's: a click in the middle of a control, a
-// word a key each 150 ms, the timer's second a pause of 1.3 s.
-Steps at_display(const std::vector<std::string>& lines, win::HWND panel) {
+// key, a word a key each 150 ms, the timer's second a pause of 1.3 s.
+Steps at_display(const std::vector<std::string>& lines, win::HWND panel, const char* second = "1.3") {
     Steps steps;
     for (const std::string& line : lines) {
-        if (line.rfind("click ", 0) == 0) {
+        if (const size_t at = line.find('@'); line.find("+click ") != std::string::npos && at != std::string::npos) {
+            // "Shift+click 101@10,40": the key held through a click at that
+            // point of the control.
+            const std::string held = line.rfind("Shift", 0) == 0 ? "shift" : "ctrl";
+            const size_t id_from = line.find(' ') + 1, comma = line.find(',', at);
+            const win::HWND control = win::GetDlgItem(panel, std::stoi(line.substr(id_from, at - id_from)));
+            const std::pair<int, int> point{std::stoi(line.substr(at + 1, comma - at - 1)), std::stoi(line.substr(comma + 1))};
+            steps = steps + Steps{"keydown", held} + click_at(on_screen(control, point)) + Steps{"keyup", held};
+        } else if (line.rfind("click ", 0) == 0) {
             steps = steps + click_at(on_screen(win::GetDlgItem(panel, std::stoi(line.substr(6)))));
         } else if (line.rfind("text ", 0) == 0) {
             steps = steps + Steps{"key", "--delay", "150"} + keys_of(line.substr(6, line.size() - 7));
+        } else if (line.rfind("key ", 0) == 0) {
+            steps = steps + Steps{"key", xdotool_chord(line.substr(4))};
         } else if (line.rfind("wait ", 0) == 0) {
-            steps = steps + Steps{"sleep", "1.3"};
+            steps = steps + Steps{"sleep", second};
         }
     }
     return steps;
@@ -155,7 +191,62 @@ int16_t program_box(int16_t modality, win::HWND owner) {
     return box.answer.get();
 }
 
-using PanelGeneratorMeanwhileAtDisplay = ManagerAtDisplayTest;
+class PanelGeneratorMeanwhileAtDisplay : public ManagerAtDisplayTest {
+protected:
+    struct AtOk {
+        int16_t event = 0;
+        int timer_events = 0;
+        std::string events;  // the others before OK's
+        std::string values, areas;
+    };
+
+    AtOk run_at_display(const ControlsProgram& program, bool timed) {
+        Panel main = main_panel();
+        Panel mean{build_meanwhile_controls(program, timed ? 1 : 30)};
+        call(main, qv::panel::kActionDisplayReturn);
+        call(mean, qv::panel::kActionDisplayReturn);
+        std::vector<std::string> lines;
+        std::istringstream in(program.script);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        // Without the timer the second is a shorter pause, still past the
+        // double-click time: two clicks at one point stay two clicks.
+        std::future<RunResult> person =
+            std::async(std::launch::async, [steps = at_display(lines, mean.window(), timed ? "1.3" : "0.7"),
+                                            home = home_.path()] { return on_display(steps, home); });
+        AtOk at;
+        const size_t clock = static_cast<size_t>(mean.items.values.back());
+        std::chrono::steady_clock::time_point done{};
+        for (;;) {
+            call(mean, qv::panel::kActionDisplay);
+            at.event = mean.event();
+            if (at.event == 77 || at.event == 0) break;
+            if (at.event != qv::panel::kEventTimer) {
+                at.events += std::to_string(at.event) + " ";
+                continue;
+            }
+            ++at.timer_events;
+            if (program.clock) {
+                const std::string now = clock_text(at.timer_events);
+                std::memcpy(mean.items.panel4.data() + clock, now.data(), now.size());
+            }
+            if (program.busy && at.timer_events % 2 == 1) {
+                call(mean, qv::panel::kActionDisplayReturn);
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            }
+            if (done == std::chrono::steady_clock::time_point{} && finished(person)) done = std::chrono::steady_clock::now();
+            if (done != std::chrono::steady_clock::time_point{} && std::chrono::steady_clock::now() - done > kHandledWithin)
+                break;
+        }
+        EXPECT_EQ(person.wait_for(kXdotoolBound), std::future_status::ready);
+        EXPECT_EQ(person.get().exit_code, 0);
+        const size_t first = static_cast<size_t>(mean.items.values.front());
+        at.values.assign(reinterpret_cast<const char*>(mean.items.panel4.data()) + first, clock - first);
+        at.areas.assign(mean.items.panel3.begin(), mean.items.panel3.end());
+        call(mean, qv::panel::kActionClose);
+        call(main, qv::panel::kActionClose);
+        return at;
+    }
+};
 
 TEST_F(PanelGeneratorMeanwhileAtDisplay, APersonTypesWhileTheProgramWorks) {
     if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
@@ -309,6 +400,38 @@ TEST_F(PanelGeneratorMeanwhileAtDisplay, TheRunTimesOwnBoxStaysInFront) {
     }
     call(now, qv::panel::kActionClose);
     call(main, qv::panel::kActionClose);
+}
+
+// The person at the other controls (gen_meanwhile_controls.h), at the
+// display: each program run under its timer (the program busy at every
+// other event when drawn: a Display/Return, a moment's work while the
+// person goes on, then the Display) and again under a timer too slow to
+// fire, the timer's second a shorter pause: both give the same events
+// besides the timer's, and at OK hold the same values and data areas.
+// PANEL_GEN_MEANWHILE_CONTROLS_SEEDS names other seeds.
+TEST_F(PanelGeneratorMeanwhileAtDisplay, UsingTheOtherControlsUnderTheTimerLeavesWhatThePersonDid) {
+    if (!under_xvfb()) GTEST_SKIP() << "runs under xvfb-run only";
+    const char* chosen = std::getenv("PANEL_GEN_MEANWHILE_CONTROLS_SEEDS");
+    std::istringstream seeds(chosen ? chosen : "16 156");
+    for (uint64_t seed; seeds >> seed;) {
+        const ControlsProgram program = generate_meanwhile_controls(seed);
+        SCOPED_TRACE(testing::Message() << "seed " << seed << "\n" << program.log << program.script);
+        TearDown();
+        SetUp();
+        const AtOk plain = run_at_display(program, false);
+        TearDown();
+        SetUp();
+        const AtOk timed = run_at_display(program, true);
+        EXPECT_EQ(plain.timer_events, 0);
+        if (plain.event != 77) {
+            ADD_FAILURE() << "without the timer OK gave event " << plain.event;
+            continue;
+        }
+        EXPECT_EQ(timed.event, 77);
+        EXPECT_EQ(timed.events, plain.events);
+        EXPECT_EQ(timed.values, plain.values) << "the fields' values in Panel-4";
+        EXPECT_TRUE(timed.areas == plain.areas) << "the data areas in Panel-3";
+    }
 }
 
 }  // namespace
