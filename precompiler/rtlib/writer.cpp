@@ -240,7 +240,7 @@ private:
                 return;
             }
             // Literal state at each position, to break only outside literals.
-            size_t cut = std::string::npos;
+            size_t cut = std::string::npos, cut_before = std::string::npos;
             char q = 0;  // a continued literal opens again with its quote in column 12
             char quote_at_margin = 0;
             size_t closed_at = 0;  // the index of the last quote that closed a literal
@@ -253,14 +253,18 @@ private:
                     // margin, the rest went on as the continuation of a word,
                     // which cobc refuses after a closed literal.
                     if (!q && closed_at == kRightMargin - 1 && line[i] != line[closed_at] &&
-                        (cut == std::string::npos || cut <= kContinuationColumn - 1))
+                        (cut == std::string::npos || cut <= kContinuationColumn - 1)) {
+                        cut_before = cut;
                         cut = i;
+                    }
                     // With no blank to break at before it, a blank just past
                     // the margin ends the line there (the text before it
                     // fills the line to column 72): the next word is no
                     // continuation of it.
-                    if (!q && line[i] == ' ' && (cut == std::string::npos || cut <= kContinuationColumn - 1))
+                    if (!q && line[i] == ' ' && (cut == std::string::npos || cut <= kContinuationColumn - 1)) {
+                        cut_before = cut;
                         cut = i;
+                    }
                     break;
                 }
                 char c = line[i];
@@ -272,7 +276,18 @@ private:
                 } else if (c == '"' || c == '\'') {
                     q = c;
                 } else if (c == ' ' && i > 7) {
+                    if (cut != i - 1) cut_before = cut;
                     cut = i;
+                }
+            }
+            // cobc takes a line whose text begins with "$" for a directive:
+            // a word such as a picture string with a leading currency sign
+            // goes on the next line with the word before it.
+            if (cut != std::string::npos && cut_before != std::string::npos && cut_before > kContinuationColumn - 1) {
+                const size_t word = line.find_first_not_of(' ', cut);
+                if (word != std::string::npos && line[word] == '$') {
+                    cut = cut_before;
+                    while (cut > kContinuationColumn && line[cut - 1] == ' ') --cut;
                 }
             }
             std::string head, rest;

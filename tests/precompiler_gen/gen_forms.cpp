@@ -1507,6 +1507,9 @@ private:
             // A SUM clause here is refused (287): the total of each run comes
             // from a SOURCE with a SUM term.
             line(4, "02  COLUMN 4 PIC 999 SOURCE SUM OF W-I.");
+            // A repeated place of a footing for several controls: its
+            // print field is not kept per control, its total is.
+            line(4, "02  COLUMN 8 OCCURS 2 STEP 4 PIC 999 SOURCE SUM OF W-I.");
         }
         if (!second_.empty()) {
             line(0, "RD  RP2 PAGE LIMIT 60 HEADING 1 FIRST DETAIL 2.");
@@ -1888,7 +1891,7 @@ private:
             for (int k = 2; k >= std::max(level, final_ ? 0 : 1); --k) {
                 char digits[8];
                 std::snprintf(digits, sizeof digits, "%03d", totals[k]);
-                print(std::string("CF ") + digits);
+                print(std::string("CF ") + digits + " " + digits + " " + digits);
                 totals[k] = 0;
                 if (k == level) line_no += next_group_;
             }

@@ -207,6 +207,19 @@ TEST_F(Channel, TextEndingAtColumn72BreaksAtTheBlankAfterIt) {
     for (const std::string& l : out) EXPECT_LE(l.size(), 72u) << l;
 }
 
+// cobc reads a line whose text begins with "$" as a directive: a picture
+// string with a leading currency sign that does not fit goes on the next
+// line together with the word before it.
+TEST_F(Channel, NoLineBeginsWithACurrencySign) {
+    const std::string picture = "$$,$$$,$$$,$$$,$$$,$$$,$$9.99DB.";
+    tmpl("05  R--FD12" + std::string(24, ' ') + "PICTURE " + picture, 0);
+    tmpl("MOVE 1 TO R--FD12 R--FD13 R--FD14 PICTURE " + picture, 0);
+    std::vector<std::string> out = output();
+    EXPECT_EQ(out, (std::vector<std::string>{"           05  R--FD12", "           PICTURE " + picture,
+                                             "           MOVE 1 TO R--FD12 R--FD13 R--FD14",
+                                             "           PICTURE " + picture}));
+}
+
 TEST_F(Channel, CapturesStoreItemsThatReadBackByHandle) {
     set32(cb::kNumber, 0);
     call(ybstm::kCapture);

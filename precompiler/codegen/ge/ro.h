@@ -209,7 +209,7 @@ public:
     const OwnName* own_name(const std::string& token);
     void target();
     void size_error_action(char mode, int32_t literal);
-    void subscripts_for(int depth);
+    void subscripts_for(int depth, bool control_number = true);
     void function_call();
     void argument_preparation(int16_t f, const FunctionClauseRecord& call, int& arguments);
     void start_arguments(const FunctionClauseRecord& call);

@@ -369,7 +369,7 @@ void ReportProcedures::target() {
             record_item(e.data_name.get());
         else
             ch.more("%UFD%S");
-        if (g.occurrence_depth != 0) subscripts_for(g.occurrence_depth);
+        if (g.occurrence_depth != 0) subscripts_for(g.occurrence_depth, false);
         return;
     }
     const bool one_character = e.longest_literal.get() == 1 && e.occurrence_copy == '0' && e.content_kind != '4' &&
@@ -390,14 +390,16 @@ void ReportProcedures::size_error_action(char mode, int32_t literal) {
     const EntryRecord& e = entry();
     if (e.fixed_offset.get() != 0 && e.run_time_width == '0' && e.variable_size == '0') {
         ch.more("%UGFD%S");
-        if (g.occurrence_depth != 0) subscripts_for(g.occurrence_depth);
+        if (g.occurrence_depth != 0) subscripts_for(g.occurrence_depth, false);
     } else {
         ch.more("%U%STFA");
     }
 }
 
-// " (" subscripts ")" for the open occurrence levels 1 to depth.
-void ReportProcedures::subscripts_for(int depth) {
+// " (" subscripts ")" for the open occurrence levels 1 to depth, after the
+// control number when the group serves several controls and the item is
+// kept per control (a counter or its indicator; a print field is not).
+void ReportProcedures::subscripts_for(int depth, bool control_number) {
     depth = std::min(depth, kStackLevels);
     int unsubscripted = g.force_subscripts ? 0 : g.unsubscripted;
     int last = depth;
@@ -410,7 +412,7 @@ void ReportProcedures::subscripts_for(int depth) {
         ch.more(any ? " " : " (");
         any = true;
     };
-    if (group().cf_controls.get() != 0) {
+    if (control_number && group().cf_controls.get() != 0) {
         open();
         ch.more("%UCNO");
     }
