@@ -171,16 +171,19 @@ bool ReportAnalysis::scan_condition() {
         after_symbol = symbol;
         after_logic = logic || (word && token_ == "NOT");
         if (logic) related = end_lone_part(part, related);
-        // [IS] [NOT] ZERO after an operand is a sign test.
+        // [IS] [NOT] ZERO after an operand is a sign test; a class name of
+        // SPECIAL-NAMES after IS or NOT, a class test.
         const bool zero_test = token_ == "ZERO" && (sign_test || last == "IS" || last == "NOT");
-        part.tested = part.tested || relation || code_ > 80 || zero_test || code_ == keyword::kControl;
+        const bool class_test = code_ == code::kUserWord && (last == "IS" || last == "NOT") &&
+                                condition_names().class_name(token_);
+        part.tested = part.tested || relation || code_ > 80 || zero_test || class_test || code_ == keyword::kControl;
         last = token_;
         part.arithmetic = part.arithmetic || (symbol && !relation);
         if (depth == 0 && !(code_ == 0 && token_ == ")") && !(first && token_ == "(")) op_.enclosure = '3';
-        if (code_ > 80) {
+        if (code_ > 80 || class_test) {
             consume();
             ++op_.tokens;
-            previous = code_ == 82 ? ClassWord : Operator;
+            previous = code_ == 82 || class_test ? ClassWord : Operator;
         } else if (code_ == 0 && token_ == "(") {
             consume();
             ++op_.tokens;
