@@ -55,6 +55,9 @@ public:
     // which a class test names after IS or NOT, and a symbolic character,
     // which stands where a literal may.
     void note_class(std::string_view name) { classes_.emplace(name); }
+    // The condition-name of a switch's ON or OFF STATUS: a condition-name of
+    // no data item.
+    void note_switch_status(std::string_view name) { conditions_.push_back({std::string(name), {}}); }
     bool class_name(std::string_view name) const { return classes_.find(name) != classes_.end(); }
     void note_symbolic(std::string_view name) { symbolic_.emplace(name); }
     bool symbolic_character(std::string_view name) const { return symbolic_.find(name) != symbolic_.end(); }

@@ -175,8 +175,9 @@ private:
     bool object_seen_ = false;
     int decimal_count_ = 0;
     // Where a SPECIAL-NAMES clause stands for note_special_name: after CLASS
-    // (its name next), in SYMBOLIC CHARACTERS, or at its IN alphabet.
-    enum class SpecialWord { None, ClassName, Symbolic, Alphabet };
+    // (its name next), after a switch's ON or OFF (its condition-name next),
+    // in SYMBOLIC CHARACTERS, or at its IN alphabet.
+    enum class SpecialWord { None, ClassName, SwitchStatus, Symbolic, Alphabet };
     SpecialWord special_word_ = SpecialWord::None;
     bool written_ = false;
     bool file_piece_open_ = false;   // an FD entry is being captured into the FILE SECTION text

@@ -416,9 +416,9 @@ void Scanner::special_names() {
 }
 
 // The names a SPECIAL-NAMES clause defines that a report entry may use: the
-// class name after CLASS, and the symbolic characters of a SYMBOLIC
-// CHARACTERS clause (its words up to the next clause, IS, ARE and the
-// alphabet after IN left out).
+// class name after CLASS, the condition-names of a switch's ON and OFF
+// STATUS, and the symbolic characters of a SYMBOLIC CHARACTERS clause (its
+// words up to the next clause, IS, ARE and the alphabet after IN left out).
 void Scanner::note_special_name() {
     if (ch_->literal()) return;
     const std::string word(ch_->text());
@@ -429,6 +429,16 @@ void Scanner::note_special_name() {
     if (special_word_ == SpecialWord::ClassName) {
         condition_names().note_class(word);
         special_word_ = SpecialWord::None;
+        return;
+    }
+    if (special_word_ == SpecialWord::SwitchStatus) {
+        if (word == "STATUS" || word == "IS") return;
+        condition_names().note_switch_status(word);
+        special_word_ = SpecialWord::None;
+        return;
+    }
+    if (word == "ON" || word == "OFF") {
+        special_word_ = SpecialWord::SwitchStatus;
         return;
     }
     if (clause) {

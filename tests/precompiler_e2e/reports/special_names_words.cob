@@ -1,11 +1,13 @@
       * Words that SPECIAL-NAMES defines, in the report of the program and
       * of a program it contains: a class name in a class test of PRESENT
-      * WHEN (with IS and with IS NOT), a symbolic character as a SOURCE.
+      * WHEN (with IS and with IS NOT), a switch's status condition-name,
+      * a symbolic character as a SOURCE.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. SPNAMES.
        ENVIRONMENT DIVISION.
        CONFIGURATION SECTION.
        SPECIAL-NAMES.
+           SWITCH-1 IS SW1 ON STATUS IS SW1-ON OFF SW1-OFF
            CLASS VOWEL IS "A" "E" "I" "O" "U"
            SYMBOLIC CHARACTERS STAR IS 43.
        INPUT-OUTPUT SECTION.
@@ -27,6 +29,8 @@
            02  COLUMN 9  PIC X(5) VALUE "OTHER"
                          PRESENT WHEN W-C IS NOT VOWEL.
            02  COLUMN 15 PIC X SOURCE STAR.
+           02  COLUMN 17 PIC X VALUE "S" PRESENT WHEN SW1-OFF.
+           02  COLUMN 19 PIC X VALUE "N" PRESENT WHEN SW1-ON.
        PROCEDURE DIVISION.
            OPEN OUTPUT PRN.
            INITIATE LETTERS.
