@@ -156,8 +156,12 @@ bool ReportAnalysis::scan_condition() {
         if (code_ == code::kEnd) break;
         const bool operand = code_ == code::kLiteral || code_ == code::kUserWord || code_ == keyword::kControl ||
                              code_ == keyword::kFunction;
+        // A class name of SPECIAL-NAMES after the operand, IS or NOT is a
+        // class test, as a class-condition word is.
+        const bool class_test = code_ == code::kUserWord && (previous == Operand || last == "IS" || last == "NOT") &&
+                                condition_names().class_name(token_);
         const bool sign_test = operand && (previous == Operand || previous == Close || previous == ClassWord);
-        if (sign_test && token_ != "ZERO") break;
+        if (sign_test && token_ != "ZERO" && !class_test) break;
         if (reserved(code_) && code_ <= 80 && code_ != keyword::kControl && code_ != keyword::kFunction) break;
         const bool first = op_.tokens == 0;
         const bool word = code_ == 0 && std::isalpha(static_cast<unsigned char>(token_[0]));
@@ -171,11 +175,8 @@ bool ReportAnalysis::scan_condition() {
         after_symbol = symbol;
         after_logic = logic || (word && token_ == "NOT");
         if (logic) related = end_lone_part(part, related);
-        // [IS] [NOT] ZERO after an operand is a sign test; a class name of
-        // SPECIAL-NAMES after IS or NOT, a class test.
+        // [IS] [NOT] ZERO after an operand is a sign test.
         const bool zero_test = token_ == "ZERO" && (sign_test || last == "IS" || last == "NOT");
-        const bool class_test = code_ == code::kUserWord && (last == "IS" || last == "NOT") &&
-                                condition_names().class_name(token_);
         part.tested = part.tested || relation || code_ > 80 || zero_test || class_test || code_ == keyword::kControl;
         last = token_;
         part.arithmetic = part.arithmetic || (symbol && !relation);

@@ -1,7 +1,7 @@
       * Words that SPECIAL-NAMES defines, in the report of the program and
       * of a program it contains: a class name in a class test of PRESENT
-      * WHEN (with IS and with IS NOT), a switch's status condition-name,
-      * a symbolic character as a SOURCE.
+      * WHEN (with IS, IS NOT and neither), a switch's status
+      * condition-name, a symbolic character as a SOURCE.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. SPNAMES.
        ENVIRONMENT DIVISION.
@@ -60,7 +60,7 @@
        01  I-LINE TYPE DETAIL LINE PLUS 1.
            02  COLUMN 1  PIC X SOURCE W-C.
            02  COLUMN 3  PIC X(5) VALUE "VOWEL"
-                         PRESENT WHEN W-C IS VOWEL.
+                         PRESENT WHEN W-C VOWEL.
            02  COLUMN 15 PIC X SOURCE STAR.
        PROCEDURE DIVISION.
            OPEN EXTEND PRN.
