@@ -12,6 +12,8 @@ void ConditionNames::clear() {
     decimals_.clear();
     dimensions_.clear();
     alphanumeric_.clear();
+    classes_.clear();
+    symbolic_.clear();
 }
 
 int ConditionNames::dimensions_of(std::string_view name) const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,16 @@ public:
     // True when `name`, qualified by `qualifiers` (innermost first, as written
     // after OF or IN), is a condition-name.
     bool names(std::string_view name, const std::vector<std::string>& qualifiers) const;
+    // Names that SPECIAL-NAMES defines: a class name (CLASS name IS ...),
+    // which a class test names after IS or NOT, and a symbolic character,
+    // which stands where a literal may.
+    void note_class(std::string_view name) { classes_.emplace(name); }
+    // The condition-name of a switch's ON or OFF STATUS: a condition-name of
+    // no data item.
+    void note_switch_status(std::string_view name) { conditions_.push_back({std::string(name), {}}); }
+    bool class_name(std::string_view name) const { return classes_.find(name) != classes_.end(); }
+    void note_symbolic(std::string_view name) { symbolic_.emplace(name); }
+    bool symbolic_character(std::string_view name) const { return symbolic_.find(name) != symbolic_.end(); }
 
 private:
     struct Entry {
@@ -67,6 +78,8 @@ private:
     std::map<std::string, int, std::less<>> decimals_;
     std::map<std::string, int, std::less<>> dimensions_;
     std::map<std::string, bool, std::less<>> alphanumeric_;
+    std::set<std::string, std::less<>> classes_;
+    std::set<std::string, std::less<>> symbolic_;
 };
 
 // The integer digits a picture string allows: every digit position before

@@ -48,7 +48,8 @@ std::vector<NameReferences::Reference> NameReferences::take_undefined(bool decim
         const bool report_name = report_names_.count(use.name) != 0;
         use.alphanumeric = use.use == Use::Sum && !report_name && condition_names().alphanumeric(use.name);
         if (!use.alphanumeric && (condition_names().data_name(use.name) || report_name ||
-                                  register_name(use.name) || number_text(use.name, decimal_comma)))
+                                  register_name(use.name) || number_text(use.name, decimal_comma) ||
+                                  condition_names().symbolic_character(use.name)))
             continue;
         // A condition may name a level-88 condition-name.
         if (use.use == Use::Operand && condition_names().names(use.name, {})) continue;

@@ -156,8 +156,12 @@ bool ReportAnalysis::scan_condition() {
         if (code_ == code::kEnd) break;
         const bool operand = code_ == code::kLiteral || code_ == code::kUserWord || code_ == keyword::kControl ||
                              code_ == keyword::kFunction;
+        // A class name of SPECIAL-NAMES after the operand, IS or NOT is a
+        // class test, as a class-condition word is.
+        const bool class_test = code_ == code::kUserWord && (previous == Operand || last == "IS" || last == "NOT") &&
+                                condition_names().class_name(token_);
         const bool sign_test = operand && (previous == Operand || previous == Close || previous == ClassWord);
-        if (sign_test && token_ != "ZERO") break;
+        if (sign_test && token_ != "ZERO" && !class_test) break;
         if (reserved(code_) && code_ <= 80 && code_ != keyword::kControl && code_ != keyword::kFunction) break;
         const bool first = op_.tokens == 0;
         const bool word = code_ == 0 && std::isalpha(static_cast<unsigned char>(token_[0]));
@@ -173,14 +177,14 @@ bool ReportAnalysis::scan_condition() {
         if (logic) related = end_lone_part(part, related);
         // [IS] [NOT] ZERO after an operand is a sign test.
         const bool zero_test = token_ == "ZERO" && (sign_test || last == "IS" || last == "NOT");
-        part.tested = part.tested || relation || code_ > 80 || zero_test || code_ == keyword::kControl;
+        part.tested = part.tested || relation || code_ > 80 || zero_test || class_test || code_ == keyword::kControl;
         last = token_;
         part.arithmetic = part.arithmetic || (symbol && !relation);
         if (depth == 0 && !(code_ == 0 && token_ == ")") && !(first && token_ == "(")) op_.enclosure = '3';
-        if (code_ > 80) {
+        if (code_ > 80 || class_test) {
             consume();
             ++op_.tokens;
-            previous = code_ == 82 ? ClassWord : Operator;
+            previous = code_ == 82 || class_test ? ClassWord : Operator;
         } else if (code_ == 0 && token_ == "(") {
             consume();
             ++op_.tokens;

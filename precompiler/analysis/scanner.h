@@ -125,6 +125,7 @@ private:
     void classify_object_computer();
     void special_names();
     void literal_clause();
+    void note_special_name();
     void currency_clause();
     void sign_clause();
     void input_output();
@@ -173,6 +174,11 @@ private:
     bool source_seen_ = false;
     bool object_seen_ = false;
     int decimal_count_ = 0;
+    // Where a SPECIAL-NAMES clause stands for note_special_name: after CLASS
+    // (its name next), after a switch's ON or OFF (its condition-name next),
+    // in SYMBOLIC CHARACTERS, or at its IN alphabet.
+    enum class SpecialWord { None, ClassName, SwitchStatus, Symbolic, Alphabet };
+    SpecialWord special_word_ = SpecialWord::None;
     bool written_ = false;
     bool file_piece_open_ = false;   // an FD entry is being captured into the FILE SECTION text
     uint32_t file_piece_ = 0;        // the piece in hand of the FILE SECTION text

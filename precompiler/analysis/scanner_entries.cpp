@@ -10,7 +10,9 @@
 // file entry). The generated source shows them unchanged; the report section
 // analysis re-reads them from the handles in the phase state block, and a
 // later phase may fill the pieces with rewritten entries.
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -371,6 +373,7 @@ void Scanner::special_names() {
     if (scan_state_ != 0) return;
     state_->special_names_state = '3';
     decimal_count_ = 0;
+    special_word_ = SpecialWord::None;
     written_ = false;
     for (long guard = 0; guard < 10000000; ++guard) {
         ch_->look();
@@ -379,6 +382,7 @@ void Scanner::special_names() {
             continue;
         }
         if (ch_->is("DECIMAL-POINT") || ch_->is("COMMA")) ++decimal_count_;
+        if (ch_->is("CURRENCY") || ch_->is("SIGN") || ch_->is(".")) special_word_ = SpecialWord::None;
         if (ch_->is("CURRENCY")) {
             currency_clause();
             continue;
@@ -403,11 +407,50 @@ void Scanner::special_names() {
             classify();
             if (scan_state_ != 0 || ch_->ended()) break;
         }
+        note_special_name();
         ch_->copy();
         written_ = true;
     }
     if (decimal_count_ == 2) state_->decimal_comma = '1';
     if (scan_state_ == 0) classify();
+}
+
+// The names a SPECIAL-NAMES clause defines that a report entry may use: the
+// class name after CLASS, the condition-names of a switch's ON and OFF
+// STATUS, and the symbolic characters of a SYMBOLIC CHARACTERS clause (its
+// words up to the next clause, IS, ARE and the alphabet after IN left out).
+void Scanner::note_special_name() {
+    if (ch_->literal()) return;
+    const std::string word(ch_->text());
+    if (word.empty() || !std::isalpha(static_cast<unsigned char>(word[0]))) return;
+    static const char* const kClauses[] = {"ALPHABET", "CLASS", "CURRENCY", "DECIMAL-POINT", "SYMBOLIC",
+                                           "SWITCH",   "CONSOLE", "CRT",    "CURSOR",        "LOCALE"};
+    const bool clause = std::any_of(std::begin(kClauses), std::end(kClauses), [&](const char* k) { return word == k; });
+    if (special_word_ == SpecialWord::ClassName) {
+        condition_names().note_class(word);
+        special_word_ = SpecialWord::None;
+        return;
+    }
+    if (special_word_ == SpecialWord::SwitchStatus) {
+        if (word == "STATUS" || word == "IS") return;
+        condition_names().note_switch_status(word);
+        special_word_ = SpecialWord::None;
+        return;
+    }
+    if (word == "ON" || word == "OFF") {
+        special_word_ = SpecialWord::SwitchStatus;
+        return;
+    }
+    if (clause) {
+        special_word_ = word == "CLASS" ? SpecialWord::ClassName
+                        : word == "SYMBOLIC" ? SpecialWord::Symbolic
+                                             : SpecialWord::None;
+        return;
+    }
+    if (special_word_ != SpecialWord::Symbolic) return;
+    if (word == "IN") special_word_ = SpecialWord::Alphabet;
+    else if (word != "CHARACTERS" && word != "CHARACTER" && word != "IS" && word != "ARE")
+        condition_names().note_symbolic(word);
 }
 
 // `literal IS name`: recorded in the special literal list for the report

@@ -175,7 +175,8 @@ std::string derived(const std::string& input, const char* ext) {
 }
 
 // Short names for paths that the command-line text or a name slot (79
-// characters) cannot hold: a private folder of the run with a symbolic link
+// characters) cannot hold, and for an input that the input pass would open
+// under another name: a private folder of the run with a symbolic link
 // to the input source, and placeholders for the files the library writes by
 // their full paths. Removed at the end of the run, also after an abort.
 class ShortNames {
@@ -186,10 +187,10 @@ public:
     // link to the path (the input, which the input pass opens by its slot).
     std::string name_for(const std::string& path, const std::string& placeholder, bool link, std::string* error) {
         std::string text = text_form(path);
-        if (fits_slot(text)) return text;
-        if (!make_folder(error)) return {};
         std::string leaf = std::filesystem::path(path).filename().string();
-        if (!link || leaf.size() > 40 || !fits_slot(leaf)) leaf = placeholder;
+        if (fits_slot(text) && (!link || opened_as_named(path))) return text;
+        if (!make_folder(error)) return {};
+        if (!link || leaf.size() > 40 || !fits_slot(leaf) || !opened_as_named(leaf)) leaf = placeholder;
         std::filesystem::path short_path = std::filesystem::path(folder_) / leaf;
         if (link) {
             std::error_code ec;
@@ -227,6 +228,18 @@ private:
     // square bracket).
     static bool fits_slot(const std::string& text) {
         return text.size() <= kSlotChars && text.find_first_of(" ,;[") == std::string::npos;
+    }
+
+    // Whether the input pass opens the file at `path` by its text form: it
+    // gives a last name without an extension (a dot after its first
+    // character that is not a dot) the default one, reads a colon as the end
+    // of a folder's name, and a backslash as a slash.
+    static bool opened_as_named(const std::string& path) {
+        if (path.find('\\') != std::string::npos) return false;
+        std::string leaf = std::filesystem::path(path).filename().string();
+        size_t first = leaf.find_first_not_of('.');
+        return leaf.find(':') == std::string::npos && first != std::string::npos &&
+               leaf.find('.', first + 1) != std::string::npos;
     }
 
     bool make_folder(std::string* error) {

@@ -300,6 +300,9 @@ const char* const kCases[] = {
     // Another currency sign and the decimal comma from SPECIAL-NAMES in
     // the report's edited fields.
     "currency",
+    // A class name and a symbolic character of SPECIAL-NAMES in a class
+    // test and a SOURCE, in the program's report and a contained one's.
+    "special_names_words",
     // A REPORT HEADING without PAGE HEADING or FIRST DETAIL: the first
     // DETAIL line follows it, on a buffered file and on a file of its own.
     "heading_first_line", "heading_first_line_file",

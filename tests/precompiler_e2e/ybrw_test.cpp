@@ -287,18 +287,27 @@ TEST_F(Ybrw, AnyPathCanBeNamedWithTheDriverOptions) {
 
 // Short paths holding what the command-line text reads as separators (a
 // blank, a comma, a semicolon) or as the place of an extension (a square
-// bracket): named with the driver options, they reach the input pass and the
-// library whole.
+// bracket), and input names the text would give the default extension (no
+// extension, a dot only in a folder's name or in front, a colon or a
+// backslash before the last name): named with the driver options, they reach
+// the input pass and the library whole.
 TEST_F(Ybrw, PathsWithSeparatorsCanBeNamedWithTheDriverOptions) {
     sources();
-    for (const std::string folder : {"my sources", "a,b", "x;y", "v[2]"}) {
-        SCOPED_TRACE(folder);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"my sources", "hel lo.cob"}, {"a,b", "hel lo.cob"}, {"x;y", "hel lo.cob"}, {"v[2]", "hel lo.cob"},
+        {"plain", "hello"},           {"src.d", "hello"},    {"plain", ".hello"},   {"plain", "x:hello"},
+        {"plain", "x\\hello.cob"}};
+    for (const auto& [folder, leaf] : cases) {
+        SCOPED_TRACE(folder + "/" + leaf);
         fs::create_directories(dir / folder);
-        fs::copy_file(dir / "hello.cob", dir / folder / "hel lo.cob", fs::copy_options::overwrite_existing);
+        fs::copy_file(dir / "hello.cob", dir / folder / leaf, fs::copy_options::overwrite_existing);
         const std::string out = folder + "/out put.cbl", listing = folder + "/the listing.lst";
-        auto r = ybrw({"--input", folder + "/hel lo.cob", "--output", out, "--listing", listing});
+        auto r = ybrw({"--input", folder + "/" + leaf, "--output", out, "--listing", listing});
         ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-        EXPECT_EQ(compile_and_run(dir / out), kHelloOutput);
+        // The source read whole, its COPY member too (cobc for the paths the
+        // library writes by).
+        if (leaf == "hel lo.cob") EXPECT_EQ(compile_and_run(dir / out), kHelloOutput);
+        else EXPECT_NE(read_file(dir / out).find("W-LONG    PIC X(60)"), std::string::npos);
         EXPECT_NE(read_file(dir / listing).find("O r i g i n a l   S o u r c e"), std::string::npos);
     }
 }
