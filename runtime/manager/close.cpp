@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "qvplat/files.h"
 #include "qvplat/memory.h"
@@ -199,11 +200,18 @@ bool open_document(std::string_view document_class, const std::string& document,
     std::memcpy(document_item, document.data(), std::min(document.size(), sizeof document_item - 1));
     m.api.function_code.set(1008);
     m.api.return_code.set(0);
-    qv::entry::QX_WINAPI(&m.api, &show, klass, verb, document_item, parameters, &last);
+    {
+        qv::winfunc::DisplaySideOwnRequest own;
+        qv::entry::QX_WINAPI(&m.api, &show, klass, verb, document_item, parameters, &last);
+    }
     if (m.api.return_code.get() == 1) return true;
     std::string_view message = m.api.message.view();
     refusal = std::string(message.substr(0, message.find_last_not_of(' ') + 1));
     return false;
+}
+
+bool web_address(const std::string& address) {
+    return ::strncasecmp(address.c_str(), "http://", 7) == 0 || ::strncasecmp(address.c_str(), "https://", 8) == 0;
 }
 
 // The help error box for a help document that nothing opened.
@@ -260,8 +268,14 @@ void open_help(int16_t event) {
         std::string refusal;
         if (!open_document("htmlfile", file + "#FT" + number, refusal)) help_not_opened("HTML file ", file, refusal);
     } else if (type == "URL") {
+        // The address comes from the application: on the display side of a
+        // remote session only a web address opens there.
         std::string refusal;
-        if (!open_document("HTTP", folder, refusal)) help_not_opened("Help address ", folder, refusal);
+        if (g.session_role.bytes[0] == 'C' && !web_address(folder))
+            refusal = "Only a web address (http: or https:) opens on the display side of a remote session.";
+        else if (open_document("HTTP", folder, refusal))
+            return;
+        help_not_opened("Help address ", folder, refusal);
     }
 }
 

@@ -228,6 +228,14 @@ bool Call::own_file(std::string& name) const {
 
 void set_forwarder(Forwarder* forwarder) { installed_forwarder.store(forwarder); }
 
+namespace {
+thread_local bool display_side_own_request = false;
+}  // namespace
+
+DisplaySideOwnRequest::DisplaySideOwnRequest() : outer_(display_side_own_request) { display_side_own_request = true; }
+
+DisplaySideOwnRequest::~DisplaySideOwnRequest() { display_side_own_request = outer_; }
+
 void reset_thread_state_for_testing() { state() = fresh_state(); }
 
 void run_service(ApiControlBlock& block, const Item (&given)[6]) {
@@ -255,7 +263,7 @@ void run_service(ApiControlBlock& block, const Item (&given)[6]) {
     }
     if (!counts_fit(c)) return;
     if (forwarded(c)) return forward(c, s);
-    if (c.role() == 'C' && !remote_function_allowed(function->code)) {
+    if (c.role() == 'C' && !display_side_own_request && !remote_function_allowed(function->code)) {
         refuse(block, std::string(function->name) + ": not run for a remote application (setting " +
                           kRemoteFunctionsSetting + ").");
         block.status.set(0);

@@ -201,6 +201,22 @@ int wait_seconds(int fallback);
 // Forgets this thread's service state (tests only).
 void reset_thread_state_for_testing();
 
+// The display side's own request, made while it lives on this thread: the
+// window manager opening the help the person at the display asked for. The
+// limits the display user set for a remote application's functions do not
+// apply to it; a function that the application side forwarded never runs
+// under one.
+class DisplaySideOwnRequest {
+public:
+    DisplaySideOwnRequest();
+    ~DisplaySideOwnRequest();
+    DisplaySideOwnRequest(const DisplaySideOwnRequest&) = delete;
+    DisplaySideOwnRequest& operator=(const DisplaySideOwnRequest&) = delete;
+
+private:
+    bool outer_;
+};
+
 // The typed form of the service's body: items 2 to 7 as given.
 void run_service(ApiControlBlock& block, const Item (&items)[6]);
 

@@ -514,6 +514,46 @@ TEST_F(ManagerTest, HelpOpensByTypeFromTheKeyAndTheMenu) {
     }
 }
 
+// On the display side of a remote session the help the person asks for is
+// the display's own doing: it opens, though the functions a remote
+// application forwards may not start programs there. A help address for the
+// display side opens only as a web address.
+TEST_F(ManagerTest, HelpOpensOnTheDisplaySideOfARemoteSession) {
+    const struct {
+        const char* location;
+        const char* opened;  // null: not opened, the help error box instead
+    } cases[] = {
+        {"http://help.invalid/", "[http://help.invalid/]\n"},
+        {"https://help.invalid/a", "[https://help.invalid/a]\n"},
+        {"file:///etc/passwd", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        Panel main = main_panel();
+        std::memcpy(main.items.panel4.data() + 90, "URL", 3);
+        std::memset(main.items.panel4.data() + 93, ' ', 121);
+        std::memcpy(main.items.panel4.data() + 93, c.location, std::strlen(c.location));
+        Panel pop{popup_builder().build()};
+        start_over_with(main, pop);
+        global().session_role.set("C");
+        DesktopHandler handler(home_ / "desktop");
+        handler.handle({"text/html", "x-scheme-handler/http", "x-scheme-handler/https", "x-scheme-handler/file"}, "%u");
+        qvplat::clear_message_box_journal();
+        pend(pop, kEventHelpKey, 4, 2);
+        call(pop, kActionActivate);
+        std::vector<qvplat::MessageBoxEntry> boxes = qvplat::message_box_journal();
+        if (c.opened) {
+            EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+            EXPECT_EQ(handler.arguments(), c.opened);
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].text.find("could not be opened"), std::string::npos) << boxes[0].text;
+            EXPECT_TRUE(handler.idle()) << handler.arguments();
+        }
+        global().session_role.set("L");
+    }
+}
+
 // The help file's folder and name: no location gives the program's folder
 // and "Help/" (split at "/"), and the suffix is the language number.
 TEST_F(ManagerTest, HelpFolderDefaultAndLanguageSuffix) {
