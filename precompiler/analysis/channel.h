@@ -126,6 +126,7 @@ public:
         std::memcpy(copy, text.data(), n);
         cb.text_field.fill(' ');
         std::memcpy(cb.text_field.bytes, copy, n);
+        zeltq2rt::hold_long_text(text.size() > 32 ? text : std::string_view(copy, n));
     }
 
 private:

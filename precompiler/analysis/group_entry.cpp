@@ -109,7 +109,10 @@ void ReportAnalysis::entry_start() {
     } else {
         entry_.name = token_;
         name_references().note_report_name(token_);
-        e.data_name.set(static_cast<int32_t>(write_name(token_)));
+        // The text field holds the first 32 bytes of the word: a name of 30
+        // characters beyond ASCII goes to the output whole.
+        const std::string whole = ch_->length() > 32 ? zeltq2rt::whole_word(before_) : token_;
+        e.data_name.set(static_cast<int32_t>(write_name(whole)));
         if (names_a_control(token_)) diagnostic_with(399, token_);
     }
     const uint32_t name_line = ch_->line();

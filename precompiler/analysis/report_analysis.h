@@ -307,6 +307,7 @@ private:
     uint32_t all_line_ = 0;
     bool long_fd_name_ = false;        // the FD in hand is named by more than 30 characters
     void long_name(uint32_t line);
+    std::string report_name_in_hand(uint32_t line);
     int shared_built_ = 0;             // last shared-report entry built
     int usable_width_ = 0;
     uint32_t rd_line_ = 0;

@@ -12,6 +12,7 @@
 #include "precompiler/analysis/condition_names.h"
 #include "precompiler/analysis/file_entry_syntax.h"
 #include "precompiler/analysis/report_analysis.h"
+#include "qvplat/utf8.h"
 
 namespace ybrw::analysis {
 namespace {
@@ -85,7 +86,7 @@ int ReportAnalysis::fd_clause_lookup() {
 bool ReportAnalysis::find_report(std::string_view name) {
     TableHeader& h = tcb_->reports.header;
     const int16_t earlier = tcb_->earlier_report_count.get();
-    if (name.size() > 30) return false;
+    if (qvplat::utf8::characters(name) > kReportNameLength) return false;
     h.current.set(earlier);
     if (keyed_report(ybstb::kFindNext, name)) return true;
     h.current.set(h.count.get() > earlier ? h.count.get() : earlier);
@@ -210,9 +211,9 @@ void ReportAnalysis::fd_entry() {
                 if (ch_->is("IS") || ch_->is("ARE")) ch_->take(1);
                 for (long n = 0; n < 100000 && fd_clause_lookup() == kOther; ++n) {
                     ch_->take(1);
-                    std::string name(ch_->text());
-                    if (ch_->length() > 30) long_name(ch_->line());
-                    if (ch_->length() <= 30 && find_report(name)) {
+                    const bool long_word = qvplat::utf8::characters(zeltq2rt::whole_text(common_)) > kReportNameLength;
+                    const std::string name = report_name_in_hand(ch_->line());
+                    if (!long_word && find_report(name)) {
                         shared_report();
                     } else if (name == "ALL") {
                         if (all_file_ != 0) {
@@ -222,7 +223,7 @@ void ReportAnalysis::fd_entry() {
                             all_line_ = ch_->line();
                         }
                     } else {
-                        report().report_name.set(name.substr(0, 30));
+                        report().report_name.set(name);
                         clear_report_record();
                         report().file_entry.set(own);
                         append_report();
@@ -683,17 +684,24 @@ void ReportAnalysis::long_name(uint32_t line) {
     ch_->set_line(kept);
 }
 
+// The report name in hand, whole (the text field holds its first 32 bytes);
+// a name of more than 30 characters gets diagnostic 421 and is kept by its
+// first 30, as the FD's REPORT clause files it.
+std::string ReportAnalysis::report_name_in_hand(uint32_t line) {
+    std::string name = zeltq2rt::whole_text(common_);
+    if (qvplat::utf8::characters(name) <= kReportNameLength) return name;
+    long_name(line);
+    size_t at = 0;
+    for (size_t n = 0; n < kReportNameLength; ++n) at = qvplat::utf8::next(name, at);
+    return name.substr(0, at);
+}
+
 void ReportAnalysis::report_name_step() {
     if (trace_level() > '1') trace("RK:REPORT " + std::string(common_->text_field.view()));
     consume();
-    std::string name = token_;
-    if (name.size() > 30) {
-        long_name(ch_->line());
-        // The FD's REPORT clause filed it under its first 30 characters.
-        name = name.substr(0, 30);
-    }
+    const std::string name = report_name_in_hand(ch_->line());
     if (!find_report(name)) {
-        report().report_name.set(name.substr(0, 30));
+        report().report_name.set(name);
         clear_report_record();
         if (all_file_ != 0) {
             report().file_entry.set(static_cast<int16_t>(all_file_));

@@ -59,9 +59,12 @@ public:
         while (!s.empty() && s.back() == ' ') s.pop_back();
         return s;
     }
+    // The text field's word whole, also when it is longer than the field.
+    std::string whole_text() const { return zeltq2rt::whole_text(cb_); }
     void set_text(std::string_view s) {
         std::memset(cb_ + cbo::kText, ' ', 32);
         std::memcpy(cb_ + cbo::kText, s.data(), std::min<size_t>(s.size(), 32));
+        zeltq2rt::hold_long_text(s);
     }
     // The source line of the next diagnostic: a report record's line field
     // (4 bytes, the reverse of the channel's order) copied with its bytes

@@ -15,8 +15,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "precompiler/common/table_block.h"
+#include "precompiler/rtlib/rtlib.h"
 #include "qvplat/record.h"
 
 namespace ybrw {
@@ -26,6 +30,42 @@ using qv::I32;
 using qv::Text;
 
 inline constexpr size_t kReportNameLength = 30;
+
+// A report's name in the 30 bytes its record gives it. A name of 30
+// characters beyond ASCII may take more: the field then holds a mark (byte
+// 0x01, which begins no name, and the number the run keeps the name under)
+// and the name itself is kept for the run, so the record keeps its size and
+// every reader gets the whole name.
+struct NameField {
+    char bytes[kReportNameLength];
+
+    static constexpr char kMark = '\x01';
+    static constexpr size_t size() { return kReportNameLength; }
+    // The field (blank-padded), or the whole name kept for it.
+    std::string_view view() const {
+        if (bytes[0] != kMark) return {bytes, kReportNameLength};
+        uint32_t number;
+        std::memcpy(&number, bytes + 1, sizeof number);
+        return zeltq2rt::kept_name(number);
+    }
+    std::string_view trimmed() const {
+        std::string_view v = view();
+        while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+        return v;
+    }
+    void set(std::string_view value, char pad = ' ') {
+        std::memset(bytes, pad, kReportNameLength);
+        if (value.size() <= kReportNameLength) {
+            if (!value.empty()) std::memcpy(bytes, value.data(), value.size());
+            return;
+        }
+        const uint32_t number = zeltq2rt::keep_name(value);
+        bytes[0] = kMark;
+        std::memcpy(bytes + 1, &number, sizeof number);
+    }
+    void fill(char c) { std::memset(bytes, c, kReportNameLength); }
+    bool operator==(std::string_view other) const { return view() == other; }
+};
 
 // ---------------------------------------------------------------------------
 // Report file table (84 bytes): one entry per FD and SD of the FILE SECTION,
@@ -103,7 +143,7 @@ inline bool widen_file_line(ReportFileRecord& file, int16_t width) {
 // are first named. Never emptied: the table-control block's
 // earlier_report_count marks where the current program's reports begin.
 struct ReportRecord {
-    Text<30> report_name;          // 0x00: "R--RDnnn" for an RD without name
+    NameField report_name;        // 0x00: "R--RDnnn" for an RD without name
     I16 file_entry;                // 0x1e: report file entry (the shared-report entry when shared)
     I16 first_group;               // 0x20: group entry of the first group (0 = none yet)
     I16 repeated_group_count;      // 0x22: 0 here; the layout phase's

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "precompiler/layout/layout.h"
+#include "precompiler/rtlib/rtlib.h"
 
 namespace ybrw::layout {
 namespace {
@@ -255,11 +256,12 @@ void Phase::group_pass() {
     }
 
     // Two groups of one report with the same 01 name: the later one loses
-    // its name.
+    // its name. Whole names are compared: two names of 30 characters beyond
+    // ASCII may share the 32 bytes the channel's text field holds.
     if (group.first_entry.get() > 0 && group.first_entry.get() <= entries.count()) {
         EntryRecord& first = entries.read(group.first_entry.get());
         if (first.data_name.get() != 0) {
-            std::string name = ch.fetch_at(first.data_name.get());
+            std::string name = zeltq2rt::whole_word(static_cast<uint32_t>(first.data_name.get()));
             if (!group_names.insert(name).second) {
                 ch.set_line_from_record(first.entry_line.bytes);
                 ch.diagnostic(42);

@@ -38,6 +38,16 @@ std::string text_field(const unsigned char* cb) {
     return s;
 }
 
+// The text field's word, or the whole word or text held for it when the
+// field holds that text's first 32 bytes: so two long names alike in those
+// bytes are told apart, and a long name goes to the output whole.
+std::string whole_text_field(const unsigned char* cb) {
+    std::string word = text_field(cb);
+    const std::string& whole = lib().long_text;
+    if (word.size() == 32 && whole.size() > 32 && whole.compare(0, 32, word) == 0) return whole;
+    return word;
+}
+
 // The line a diagnostic or code 31 refers to. The input pass leaves 3 bytes,
 // high byte first, and a zero with the run state "3"; the later phases a
 // 32-bit number, high byte first.
@@ -70,6 +80,14 @@ void describe(unsigned char* cb, const Token& t) {
     if (!t.literal)
         for (int i = 0; i < 32; ++i)
             if (cb[cb::kText + i] >= 'a' && cb[cb::kText + i] <= 'z') cb[cb::kText + i] -= 'a' - 'A';
+    // A word longer than the text field (a name beyond ASCII) is kept whole
+    // for the searches and appends that take the text field.
+    lib().long_text.clear();
+    if (!t.literal && t.text.size() > 32) {
+        lib().long_text = t.text;
+        for (char& c : lib().long_text)
+            if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    }
     set16(cb, cb::kTokenLength, static_cast<int16_t>(std::min<size_t>(t.text.size(), 0x7fff)));
     size_t content = t.text.size();
     if (t.literal) {
@@ -422,10 +440,10 @@ void run(unsigned char* cb, const unsigned char* request) {
             break;
         }
         case ybstm::kAppendWord:
-            put_output(cb, text_field(cb), true);
+            put_output(cb, whole_text_field(cb), true);
             break;
         case ybstm::kAppendJoined:
-            put_output(cb, text_field(cb), false);
+            put_output(cb, whole_text_field(cb), false);
             break;
         case ybstm::kTemplate: {
             int16_t length = get16(request, 2);
@@ -537,21 +555,22 @@ void pass_to_key(unsigned char* cb, unsigned char* block, bool write, bool at_pe
     }
 }
 
+
 void keyed(unsigned char* cb, int16_t op, unsigned char* block) {
     switch (op) {
         case ybstb::kFind:
-            find_keyed(block, text_field(cb), 0);
+            find_keyed(block, whole_text_field(cb), 0);
             break;
         case ybstb::kFindNext: {
             int16_t current;
             std::memcpy(&current, block + 10, sizeof current);
-            find_keyed(block, text_field(cb), current);
+            find_keyed(block, whole_text_field(cb), current);
             break;
         }
         case ybstb::kAppendKeyed:
             // Filed under the text field's word; with a blank text field, under the key at +0x0c.
             if (text_field(cb).empty()) append_key(block, cb + cb::kKey);
-            else append_word(block, text_field(cb));
+            else append_word(block, whole_text_field(cb));
             break;
         case ybstb::kCopyToKey:
         case ybstb::kCopyToSentence:
@@ -586,4 +605,37 @@ extern "C" int YBPHSTM(void* common, void* request) {
     if (position >= zeltq2rt::detail::kSourcePositionBase && position < zeltq2rt::detail::kPositionLimit)
         zeltq2rt::detail::lib().last_source_position = position;
     return 0;
+}
+
+std::string zeltq2rt::whole_word(uint32_t position) {
+    using namespace zeltq2rt::detail;
+    if (position == 0 || (!is_position(position) && !is_text_handle(position))) return {};
+    Token t = read_token(position, false);
+    if (!t.found || t.literal) return {};
+    for (char& c : t.text)
+        if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    return t.text;
+}
+
+void zeltq2rt::hold_long_text(std::string_view text) {
+    std::string& held = zeltq2rt::detail::lib().long_text;
+    if (text.size() > 32) held.assign(text);
+    else if (held.compare(0, 32, text) != 0) held.clear();  // the start of the text held keeps it
+}
+
+uint32_t zeltq2rt::keep_name(std::string_view name) {
+    std::deque<std::string>& kept = zeltq2rt::detail::lib().kept_names;
+    auto found = std::find(kept.begin(), kept.end(), name);
+    if (found != kept.end()) return static_cast<uint32_t>(found - kept.begin() + 1);
+    kept.emplace_back(name);
+    return static_cast<uint32_t>(kept.size());
+}
+
+std::string_view zeltq2rt::kept_name(uint32_t number) {
+    const std::deque<std::string>& kept = zeltq2rt::detail::lib().kept_names;
+    return number >= 1 && number <= kept.size() ? std::string_view(kept[number - 1]) : std::string_view();
+}
+
+std::string zeltq2rt::whole_text(const void* common) {
+    return zeltq2rt::detail::whole_text_field(static_cast<const unsigned char*>(common));
 }

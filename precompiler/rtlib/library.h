@@ -15,6 +15,7 @@
 //   0x00 0x00                                      - a literal NUL byte
 #pragma once
 
+#include <deque>
 #include <array>
 #include <cstdio>
 #include <cstdint>
@@ -169,6 +170,8 @@ struct Library {
 
     // The expanded source as the channel reads it.
     uint32_t source_text = UINT32_MAX;
+    std::string long_text;                   // a word or text over 32 bytes: the text field holds its start
+    std::deque<std::string> kept_names;      // names too long for their record fields (keep_name)
     uint32_t last_source_position = 0;       // the last read position in the expanded source a call left
     // Directive lines of the expanded source `directives_text` that the
     // scanner passed over and that were written into the output then: their

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern "C" {
@@ -243,5 +244,24 @@ std::tm run_clock();
 
 // The keyword key of a word (first 32 characters, blank-padded): 8 bytes.
 void keyword_key(const char word[32], unsigned char key[8]);
+
+// The whole word at item handle `position` as the channel describes a word
+// (ASCII letters in capitals), however long: the text field holds only its
+// first 32 bytes, which a name of 30 characters beyond ASCII can pass. Empty
+// when no word is there.
+std::string whole_word(uint32_t position);
+// Holds a word or text of more than 32 bytes that a phase puts into the text
+// field (which takes its first 32): the appends and keyed searches that read
+// the field then take it whole. A shorter text lets it go, unless it is the
+// first 32 bytes of the text held (the field's own word put back).
+void hold_long_text(std::string_view text);
+// The word in the text field of the common block `common`, whole: the text
+// held for it when the field holds its first 32 bytes.
+std::string whole_text(const void* common);
+// Names longer than the record field that keeps them, kept whole for the
+// run: the number a name is kept under (from 1; the same name, the same
+// number), and the name kept under a number (empty when there is none).
+uint32_t keep_name(std::string_view name);
+std::string_view kept_name(uint32_t number);
 
 }  // namespace zeltq2rt

@@ -664,12 +664,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiagnosticLines, ::testing::ValuesIn(kCases),
 // group and a named item of 30 characters, and of 31 (cobc takes both). The
 // writer keeps file and report names of at most 30 characters: a longer one
 // is refused at the name (421), never cut and left for cobc to refuse. Group
-// and item names are the program's own and pass at 31 as at 30.
+// and item names are the program's own and pass at 31 as at 30. The limit
+// counts characters: a report name of 20 beyond ASCII takes 33 bytes.
 struct NameCase {
     const char* name;
     const char* kind;  // file, report, group, item
-    size_t length;
+    size_t length;     // in characters
     const char* refused_at;  // the line of the 421 (its text), or nullptr
+    const char* fill = "N";  // the character the name is filled up with
 };
 
 const NameCase kNameCases[] = {
@@ -677,13 +679,17 @@ const NameCase kNameCases[] = {
     {"report_30", "report", 30, nullptr}, {"report_31", "report", 31, "RD  "},
     {"group_30", "group", 30, nullptr},   {"group_31", "group", 31, nullptr},
     {"item_30", "item", 30, nullptr},     {"item_31", "item", 31, nullptr},
+    {"report_20_utf8", "report", 20, nullptr, "\xc3\x96"},
 };
 
 // A report of three DETAIL lines and a final total of the DETAIL's item,
-// with the name of `kind` `length` characters long.
-std::string named_program(const std::string& kind, size_t length) {
+// with the name of `kind` `length` characters long, filled up with `fill`.
+std::string named_program(const std::string& kind, size_t length, const std::string& fill) {
     auto named = [&](const std::string& which, const std::string& prefix, const std::string& plain) {
-        return which == kind ? (prefix + std::string(60, 'N')).substr(0, length) : plain;
+        if (which != kind) return plain;
+        std::string name = prefix.substr(0, length);
+        for (size_t n = name.size(); n < length; ++n) name += fill;
+        return name;
     };
     const std::string f = named("file", "PRINT-FILE-", "PRN"), r = named("report", "REPORT-", "R"),
                       g = named("group", "DETAIL-GROUP-", "D"), i = named("item", "ITEM-NAME-", "D-ITEM");
@@ -726,7 +732,7 @@ class NamesAtTheLimit : public qvtest::Precompiled, public ::testing::WithParamI
 TEST_P(NamesAtTheLimit, WorkOrAreRefusedAtTheName) {
     const NameCase& c = GetParam();
     const std::string name = c.name;
-    const std::string source = named_program(c.kind, c.length);
+    const std::string source = named_program(c.kind, c.length, c.fill);
     qvtest::write_file(dir / (name + ".cob"), source);
     auto r = ybrw(name);
     if (c.refused_at != nullptr) {

@@ -616,6 +616,9 @@ const char* const kCases[] = {
     // modifier after a subscript, in SOURCE, SUM and PRESENT WHEN operands,
     // also under ALLOW AUTOMATIC VARYING (kVariants).
     "subscript_forms", "subscript_forms_automatic",
+    // A report named by 17 characters that take 32 bytes, and two DETAIL
+    // groups whose names of 22 characters differ only in the last one.
+    "utf8_names",
 };
 
 // Cases made from another case's source with one clause changed: the same

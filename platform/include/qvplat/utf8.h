@@ -74,6 +74,13 @@ inline size_t next(std::string_view text, size_t at) {
     return at >= text.size() ? text.size() : at + decode(text, at).length;
 }
 
+// The number of characters in `text` (a byte that starts none counts as one).
+inline size_t characters(std::string_view text) {
+    size_t count = 0;
+    for (size_t at = 0; at < text.size(); at = next(text, at)) ++count;
+    return count;
+}
+
 // The longest start of `text` of `bytes` at most that ends between two
 // characters.
 inline size_t whole_prefix(std::string_view text, size_t bytes) {

@@ -9,6 +9,7 @@
 #include "precompiler/codegen/dp/report_data.h"
 #include "precompiler/common/kept_controls.h"
 #include "precompiler/common/native_counters.h"
+#include "qvplat/utf8.h"
 
 namespace ybrw::data {
 
@@ -189,7 +190,9 @@ void DataPhase::handler_block(int at) {
     control_item(at, "FILLER", 1, 0);
     write_level(at);
     more("FILLER%P X(30)");
-    literal_value(std::string(report_.report_name.view()));
+    // The print handler reads the name in 30 bytes: a longer one is cut
+    // between characters.
+    literal_value(std::string(qvplat::utf8::whole_chars(report_.report_name.view(), kReportNameLength)));
     more(".");
     running_length_ += 30;
     control_item(at, "FILLER", 1, 0);

@@ -76,7 +76,7 @@ void DataPhase::read_report() {
     if (file != 0 && file != files_.current() && file <= files_.count()) files_.read(file);
     if (file != 0 && files_.current() == file && files_.rec().print_call_text.get() == 0) no_handler_file_ = true;
     if (opt_.trace_level > '1') {
-        std::printf("%.30s\n", report_.report_name.bytes);
+        std::printf("%s\n", std::string(report_.report_name.view()).c_str());
         std::fflush(stdout);
     }
     define_number('N', report_number_);

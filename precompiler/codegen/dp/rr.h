@@ -86,12 +86,9 @@ inline constexpr int16_t kGlobalWithdrawn = 0;
 inline constexpr int16_t kGlobalReport = 2;
 inline constexpr int16_t kGlobalDetailBase = 4;
 
-// A name as the tables keep it (30 characters), trailing blanks cut.
-inline std::string table_name(const qv::Text<30>& t) {
-    std::string s(t.view());
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
+// A name as the tables keep it, trailing blanks cut.
+inline std::string table_name(const qv::Text<30>& t) { return std::string(t.trimmed()); }
+inline std::string table_name(const NameField& t) { return std::string(t.trimmed()); }
 
 // A program without REPORT SECTION and without report clauses in its files
 // gets note 1 at its first report statement.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "precompiler/codegen/dp/rr.h"
+#include "qvplat/utf8.h"
 
 namespace ybrw::codegen::rr {
 
@@ -16,6 +17,14 @@ namespace {
 std::string cut30(std::string s) {
     if (s.size() > 30) s.resize(30);
     return s;
+}
+
+// A report's name as its record keeps it: the word whole, cut to its first
+// 30 characters.
+std::string report_word(const std::string& word) {
+    size_t at = 0;
+    for (size_t n = 0; n < kReportNameLength && at < word.size(); ++n) at = qvplat::utf8::next(word, at);
+    return word.substr(0, at);
 }
 
 // "PERFORM R--<n><name> THRU R--<n><name>X ".
@@ -37,7 +46,7 @@ int16_t StatementRewriting::report_lookup() {
     global_report = 0;
     const bool global_search = !global_search_off;
     global_search_off = false;
-    const std::string name = cut30(ch.text());
+    const std::string name = report_word(ch.whole_text());
     const int16_t first = report_number_of_program_first();
     for (int16_t r = first; r <= reports.count(); ++r)
         if (table_name(reports.read(r).report_name) == name) return r;
@@ -68,7 +77,7 @@ bool StatementRewriting::names_report_item(const std::string& word) {
     const int16_t file = files.current(), report = reports.current(), group = groups.current();
     for (int16_t f = 1; f <= files.count() && !found; ++f) found = table_name(files.read(f).file_name) == name;
     for (int16_t r = report_number_of_program_first(); r <= reports.count() && !found; ++r)
-        found = table_name(reports.read(r).report_name) == name;
+        found = table_name(reports.read(r).report_name) == report_word(word);
     if (!found) {
         ch.set_text(word);
         key_operation(ybstb::kFind, &tcb.groups);

@@ -67,7 +67,7 @@ private:
     // reference with its qualifiers.
     void items_up_to_mark(int32_t handle);
     void item(int32_t handle);        // the stored item (request 10)
-    void name(const Text<30>& text);  // a 30-character name, trailing blanks cut
+    void name(const NameField& text);  // a report's name, trailing blanks cut
     void record_routine(const std::string& name);
     void report_procedures();
     void source_line();

@@ -45,7 +45,7 @@ void GeneralPhase::items_up_to_mark(int32_t handle) {
     ch_.set_handle_field(kept);
 }
 
-void GeneralPhase::name(const Text<30>& text) { ch_.append_joined(std::string(text.trimmed())); }
+void GeneralPhase::name(const NameField& text) { ch_.append_joined(std::string(text.trimmed())); }
 
 void GeneralPhase::source_line() {
     ch_.set_line_from_record(report_.rd_line.bytes);
