@@ -171,7 +171,7 @@ Ending registry_function(Call& c) {
 
     const std::string app_key = application_key(g);
     std::string subkey = text_trim(r.subkey).text;
-    const bool blank_subkey = subkey.empty() || subkey == " ";
+    const bool blank_subkey = subkey.find_first_not_of(' ') == std::string::npos;
     KeyPath where;
     if (explicit_key) {
         const char first = static_cast<char>(c.items.area(3, 1)[0]);
