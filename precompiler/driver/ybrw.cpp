@@ -188,7 +188,11 @@ public:
     std::string name_for(const std::string& path, const std::string& placeholder, bool link, std::string* error) {
         std::string text = text_form(path);
         std::string leaf = std::filesystem::path(path).filename().string();
-        if (fits_slot(text) && (!link || opened_as_named(path))) return text;
+        // A name that is no file keeps the input pass's own search (the
+        // default extension, then its ".CBL" form).
+        std::error_code missing;
+        if (fits_slot(text) && (!link || opened_as_named(path) || !std::filesystem::is_regular_file(path, missing)))
+            return text;
         if (!make_folder(error)) return {};
         if (!link || leaf.size() > 40 || !fits_slot(leaf) || !opened_as_named(leaf)) leaf = placeholder;
         std::filesystem::path short_path = std::filesystem::path(folder_) / leaf;
